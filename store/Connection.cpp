@@ -1,0 +1,92 @@
+#include "Connection.h"
+
+#include "Statement.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Another copy of the program may hold the file for a moment; wait rather than fail.
+constexpr int BusyTimeoutMs = 5000;
+
+bool hasProgramTables(Connection& connection)
+{
+    Statement query(connection, u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                                u"('t_site','t_key','t_order')"_s);
+    return query.isValid() && query.step() && query.int64(0) == 3;
+}
+
+} // namespace
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::open(const QString& path)
+{
+    close();
+    m_lastError.clear();
+
+    // sqlite3_open_v2 without SQLITE_OPEN_CREATE never makes a file, but it accepts a folder
+    // and only notices a foreign file on first read, so both are checked here.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        m_lastError = u"no database file at %1"_s.arg(path);
+        return false;
+    }
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+
+    if (!hasProgramTables(*this)) {
+        if (m_lastError.isEmpty())
+            m_lastError = u"%1 does not hold the tables t_site, t_key and t_order"_s.arg(path);
+        const QString reason = m_lastError;
+        close();
+        m_lastError = reason;
+        return false;
+    }
+    return true;
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& params)
+{
+    if (!m_db) {
+        m_lastError = u"the database is not open"_s;
+        return false;
+    }
+    Statement statement(*this, sql);
+    return statement.isValid() && statement.bind(params) && statement.exec();
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Connection::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}

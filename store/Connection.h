@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+
+// The program's one connection to its database file.
+//
+// open() only ever opens an existing file: a missing path, a folder, a file that is not an
+// SQLite database, or one that lacks the program's tables all fail, and the file is left
+// exactly as it was. Values always travel as bound parameters, never inside the SQL text.
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs a statement that returns no rows; false when it failed (see lastError()).
+    bool execute(const QString& sql, const QVariantList& params = {});
+
+    // Row ID of the last successful INSERT on this connection.
+    qint64 lastInsertId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
+    QString lastError() const { return m_lastError; }
+    void setLastError(const QString& error) { m_lastError = error; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_lastError;
+};

@@ -1,0 +1,50 @@
+#include "SchemaFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+QString SchemaFile::schemaSql()
+{
+    QFile file(u":/store/schema.sql"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool SchemaFile::createDatabase(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (QFileInfo::exists(path))
+        return fail(u"%1 exists already"_s.arg(path));
+
+    const QString sql = schemaSql();
+    if (sql.isEmpty())
+        return fail(u"the schema is missing from the program"_s);
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return fail(reason);
+    }
+    const QByteArray script = u"BEGIN;\n"_s.toUtf8() + sql.toUtf8() + "\nCOMMIT;";
+    char* message = nullptr;
+    const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    const QString reason = message ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (!ok) {
+        QFile::remove(path);
+        return fail(reason);
+    }
+    return true;
+}

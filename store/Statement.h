@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+class Connection;
+
+// A prepared statement, finalized when it goes out of scope.
+// Rows are read as they are stepped through, with no copy of the result set.
+class Statement
+{
+public:
+    Statement(Connection& connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Binds values to the ?-parameters in order. Supported: null, integers, doubles, text, QDate
+    // (as ISO text) and byte arrays.
+    bool bind(const QVariantList& params);
+
+    // Advances to the next row: true while there is one. false at the end or on an error;
+    // hasError() tells the two apart.
+    bool step();
+    // Runs the statement to its end; true when it completed without error.
+    bool exec();
+    bool hasError() const { return m_failed; }
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const; // -1 when the result has no such column
+
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    QString text(int column) const;
+
+private:
+    void fail();
+    int bindText(int index, const QString& text);
+
+    Connection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_failed = false;
+};

@@ -1,0 +1,110 @@
+#include "MessageBox.h"
+
+#include <QInputDialog>
+#include <QQueue>
+
+namespace {
+
+struct Seam
+{
+    bool testMode = false;
+    QQueue<MessageBox::Button> answers;
+    QQueue<std::optional<QString>> inputs;
+    QList<MessageBox::Shown> shown;
+};
+
+Seam& seam()
+{
+    static Seam instance;
+    return instance;
+}
+
+MessageBox::Button fallbackAnswer(MessageBox::Buttons buttons, MessageBox::Button defaultButton)
+{
+    if (defaultButton != QMessageBox::NoButton)
+        return defaultButton;
+    for (auto candidate : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No}) {
+        if (buttons.testFlag(candidate))
+            return candidate;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+MessageBox::Button MessageBox::information(QWidget* parent, const QString& title, const QString& text)
+{
+    return show(parent, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+MessageBox::Button MessageBox::question(QWidget* parent, const QString& title, const QString& text)
+{
+    return show(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+}
+
+MessageBox::Button MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                    const QString& text, Buttons buttons, Button defaultButton)
+{
+    Seam& s = seam();
+    if (s.testMode) {
+        s.shown.append({icon, title, text, buttons});
+        return s.answers.isEmpty() ? fallbackAnswer(buttons, defaultButton) : s.answers.dequeue();
+    }
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<Button>(box.exec());
+}
+
+std::optional<QString> MessageBox::getText(QWidget* parent, const QString& title, const QString& prompt,
+                                           const QString& initialText)
+{
+    Seam& s = seam();
+    if (s.testMode) {
+        s.shown.append({QMessageBox::NoIcon, title, prompt, QMessageBox::Ok | QMessageBox::Cancel});
+        return s.inputs.isEmpty() ? std::nullopt : s.inputs.dequeue();
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initialText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void MessageBox::setTestMode(bool on)
+{
+    seam().testMode = on;
+}
+
+bool MessageBox::testMode()
+{
+    return seam().testMode;
+}
+
+void MessageBox::setNextAnswer(Button answer)
+{
+    seam().answers.enqueue(answer);
+}
+
+void MessageBox::setNextInput(std::optional<QString> input)
+{
+    seam().inputs.enqueue(std::move(input));
+}
+
+const QList<MessageBox::Shown>& MessageBox::shown()
+{
+    return seam().shown;
+}
+
+void MessageBox::clearShown()
+{
+    seam().shown.clear();
+}
+
+void MessageBox::reset()
+{
+    Seam& s = seam();
+    s.answers.clear();
+    s.inputs.clear();
+    s.shown.clear();
+}

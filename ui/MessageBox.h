@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+
+// Every message box and input box of the program goes through here, so tests can answer them
+// and read what was shown (in the spirit of KeePassXC's MessageBox::setNextAnswer).
+class MessageBox
+{
+public:
+    using Button = QMessageBox::StandardButton;
+    using Buttons = QMessageBox::StandardButtons;
+
+    struct Shown
+    {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        Buttons buttons;
+    };
+
+    // Information icon, single OK button.
+    static Button information(QWidget* parent, const QString& title, const QString& text);
+    // Question with Yes and No; No is the default.
+    static Button question(QWidget* parent, const QString& title, const QString& text);
+    static Button show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                       Buttons buttons = QMessageBox::Ok, Button defaultButton = QMessageBox::NoButton);
+
+    // Input box with one line of text; nullopt when the user cancelled.
+    static std::optional<QString> getText(QWidget* parent, const QString& title, const QString& prompt,
+                                          const QString& initialText = {});
+
+    // --- test seam ---
+    // In test mode no real box opens: each box takes the next queued answer (or, with none
+    // queued, the default button, else the first of OK, Yes, No), and each input box the next
+    // queued input (or cancel).
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void setNextAnswer(Button answer);
+    static void setNextInput(std::optional<QString> input);
+    static const QList<Shown>& shown();
+    static void clearShown();
+    // Forgets queued answers and inputs and everything recorded.
+    static void reset();
+};
