@@ -18,8 +18,7 @@ const QString NoticeTitle = u"温馨提示"_s;
 RankDatabase::RankDatabase(Connection& connection, CurrentSite& currentSite, const Clock& clock,
                            UserNotifier& notifier)
     : m_connection(connection), m_currentSite(currentSite), m_clock(clock), m_notifier(notifier)
-{
-}
+{}
 
 RankDatabase::~RankDatabase()
 {
@@ -102,7 +101,8 @@ qint64 RankDatabase::AddKeyword(qint64 siteId, const QString& keyword)
         m_notifier.inform(NoticeTitle, u"对不起，该站的同名关键词已经存在。"_s);
         return 0;
     }
-    if (!m_connection.execute(u"INSERT INTO t_key(site_id, \"key\") VALUES(?, ?)"_s, {siteId, keyword.trimmed()}))
+    if (!m_connection.execute(u"INSERT INTO t_key(site_id, \"key\") VALUES(?, ?)"_s,
+                              {siteId, keyword.trimmed()}))
         return 0;
     return m_connection.lastInsertId();
 }
@@ -132,7 +132,8 @@ bool RankDatabase::DeleteSite(qint32 siteId)
 bool RankDatabase::DeleteKeyword(qint64 keywordId)
 {
     Transaction transaction(m_connection);
-    return transaction.isActive() && m_connection.execute(u"DELETE FROM t_order WHERE key_id=?"_s, {keywordId}) &&
+    return transaction.isActive() &&
+           m_connection.execute(u"DELETE FROM t_order WHERE key_id=?"_s, {keywordId}) &&
            m_connection.execute(u"DELETE FROM t_key WHERE ID=?"_s, {keywordId}) && transaction.commit();
 }
 

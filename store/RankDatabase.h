@@ -18,7 +18,8 @@ class UserNotifier;
 class RankDatabase
 {
 public:
-    RankDatabase(Connection& connection, CurrentSite& currentSite, const Clock& clock, UserNotifier& notifier);
+    RankDatabase(Connection& connection, CurrentSite& currentSite, const Clock& clock,
+                 UserNotifier& notifier);
     // Closes the connection.
     virtual ~RankDatabase();
     RankDatabase(const RankDatabase&) = delete;

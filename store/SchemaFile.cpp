@@ -7,8 +7,15 @@
 
 using namespace Qt::StringLiterals;
 
+// The store is a static library, so its resources must be registered by hand.
+static void initStoreResources()
+{
+    Q_INIT_RESOURCE(store);
+}
+
 QString SchemaFile::schemaSql()
 {
+    initStoreResources();
     QFile file(u":/store/schema.sql"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -30,8 +37,8 @@ bool SchemaFile::createDatabase(const QString& path, QString* error)
         return fail(u"the schema is missing from the program"_s);
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return fail(reason);

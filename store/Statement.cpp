@@ -16,7 +16,8 @@ Statement::Statement(Connection& connection, const QString& sql) : m_connection(
         return;
     }
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) !=
+        SQLITE_OK)
         fail();
 }
 

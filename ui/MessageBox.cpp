@@ -39,7 +39,8 @@ MessageBox::Button MessageBox::information(QWidget* parent, const QString& title
 
 MessageBox::Button MessageBox::question(QWidget* parent, const QString& title, const QString& text)
 {
-    return show(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return show(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No);
 }
 
 MessageBox::Button MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
