@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+class Connection;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The list of all sites shown by the manage-sites and select-site windows: one row per site
+// with its name, domain, number of keywords and whether it is the current one.
+
+// Sets the column widths and the row behaviour of a site list declared in a window layout.
+void SetUpSiteList(QTreeWidget& list);
+
+// Replaces the rows of the list by the sites stored in the database. false when the sites
+// could not be read (Connection::lastError() says why); the list is then left empty.
+bool FillSiteList(QTreeWidget& list, Connection& connection);
+
+// The site ID a row stands for.
+qint64 SiteIdOf(const QTreeWidgetItem& item);

@@ -1,0 +1,10 @@
+# The site windows (add, manage, select), their shared site list and the keyword commands.
+target_sources(keyrank_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AddSiteWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/AddSiteWindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/AddSiteWindow.ui
+    ${CMAKE_CURRENT_LIST_DIR}/KeywordCommands.cpp ${CMAKE_CURRENT_LIST_DIR}/KeywordCommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.ui
+    ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.ui
+    ${CMAKE_CURRENT_LIST_DIR}/SiteList.cpp ${CMAKE_CURRENT_LIST_DIR}/SiteList.h)
