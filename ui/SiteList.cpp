@@ -29,6 +29,7 @@ void SetUpSiteList(QTreeWidget& list)
     list.setAllColumnsShowFocus(true);
     list.setSelectionMode(QAbstractItemView::SingleSelection);
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.header()->setStretchLastSection(false);
     for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
         list.setColumnWidth(column, ColumnWidths[column]);
 }

@@ -1,0 +1,102 @@
+#include "SiteFixture.h"
+#include "SiteList.h"
+
+#include <QTreeWidget>
+
+class TestSiteList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsEverySiteWithKeywordCountAndCurrentMark();
+    void emptyDatabaseGivesEmptyList();
+    void refillReplacesRows();
+    void unreadableDatabaseIsReported();
+    void setUpGivesColumnWidthsAndPlainRows();
+};
+
+namespace {
+
+QStringList rowTexts(const QTreeWidgetItem* row)
+{
+    QStringList texts;
+    for (int column = 0; column < row->columnCount(); ++column)
+        texts.append(row->text(column));
+    return texts;
+}
+
+} // namespace
+
+void TestSiteList::listsEverySiteWithKeywordCountAndCurrentMark()
+{
+    SiteFixture f;
+    const qint64 a = f.addSite(u"甲站"_s, u"a.example"_s, {u"一"_s, u"二"_s});
+    const qint64 b = f.addSite(u"乙站"_s, u"b.example"_s);
+    const qint64 c = f.addSite(u"Bob's site"_s, u"c.example"_s, {u"x"_s, u"y"_s, u"z"_s});
+    f.makeCurrent(b);
+
+    QTreeWidget list;
+    list.setColumnCount(4);
+    QVERIFY(FillSiteList(list, f.connection));
+
+    QCOMPARE(list.topLevelItemCount(), 3);
+    QCOMPARE(rowTexts(list.topLevelItem(0)), (QStringList{u"甲站"_s, u"a.example"_s, u"2"_s, u"否"_s}));
+    QCOMPARE(rowTexts(list.topLevelItem(1)), (QStringList{u"乙站"_s, u"b.example"_s, u"0"_s, u"是"_s}));
+    QCOMPARE(rowTexts(list.topLevelItem(2)), (QStringList{u"Bob's site"_s, u"c.example"_s, u"3"_s, u"否"_s}));
+    QCOMPARE(SiteIdOf(*list.topLevelItem(0)), a);
+    QCOMPARE(SiteIdOf(*list.topLevelItem(1)), b);
+    QCOMPARE(SiteIdOf(*list.topLevelItem(2)), c);
+}
+
+void TestSiteList::emptyDatabaseGivesEmptyList()
+{
+    SiteFixture f;
+    QTreeWidget list;
+    list.setColumnCount(4);
+    QVERIFY(FillSiteList(list, f.connection));
+    QCOMPARE(list.topLevelItemCount(), 0);
+}
+
+void TestSiteList::refillReplacesRows()
+{
+    SiteFixture f;
+    f.addSite(u"甲站"_s, u"a.example"_s);
+    QTreeWidget list;
+    list.setColumnCount(4);
+    QVERIFY(FillSiteList(list, f.connection));
+    f.addSite(u"乙站"_s, u"b.example"_s, {u"一"_s});
+    QVERIFY(FillSiteList(list, f.connection));
+
+    QCOMPARE(list.topLevelItemCount(), 2);
+    QCOMPARE(rowTexts(list.topLevelItem(1)), (QStringList{u"乙站"_s, u"b.example"_s, u"1"_s, u"否"_s}));
+}
+
+void TestSiteList::unreadableDatabaseIsReported()
+{
+    SiteFixture f;
+    f.addSite(u"甲站"_s, u"a.example"_s);
+    QTreeWidget list;
+    list.setColumnCount(4);
+    QVERIFY(FillSiteList(list, f.connection));
+    f.exec(u"DROP TABLE t_key"_s);
+
+    QVERIFY(!FillSiteList(list, f.connection));
+    QCOMPARE(list.topLevelItemCount(), 0);
+    QVERIFY(f.connection.lastError().contains(u"t_key"_s));
+}
+
+void TestSiteList::setUpGivesColumnWidthsAndPlainRows()
+{
+    QTreeWidget list;
+    list.setColumnCount(4);
+    SetUpSiteList(list);
+    QCOMPARE(list.columnWidth(0), 120);
+    QCOMPARE(list.columnWidth(1), 200);
+    QCOMPARE(list.columnWidth(2), 80);
+    QCOMPARE(list.columnWidth(3), 50);
+    QVERIFY(!list.rootIsDecorated());
+    QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+QTEST_MAIN(TestSiteList)
+#include "tst_site_list.moc"
