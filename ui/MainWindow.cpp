@@ -1,0 +1,175 @@
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "CurrentSite.h"
+#include "RankDatabase.h"
+#include "RankingGridModel.h"
+#include "RankingGridView.h"
+#include "RankingHistoryQuery.h"
+
+#include <QDesktopServices>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace Qt::StringLiterals;
+
+// Outside any namespace, as Q_INIT_RESOURCE requires. The icons are compiled into a static
+// library, where nothing else would make the linker keep them.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(main_window_icons);
+}
+
+namespace {
+
+constexpr int SiteCaptionPaneWidth = 55;
+const QSize WindowSize(766, 518);
+
+} // namespace
+
+MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_database(database),
+      m_gridModel(new RankingGridModel(this)), m_sitePane(new QLabel(this)),
+      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    initIconResources();
+    m_ui->setupUi(this);
+    setWindowIcon(QIcon(u":/icons/keyrank.svg"_s));
+    resize(WindowSize);
+
+    auto* siteCaptionPane = new QLabel(u"当前网站:"_s, this);
+    siteCaptionPane->setObjectName(u"状态条1窗格0"_s);
+    siteCaptionPane->setMinimumWidth(SiteCaptionPaneWidth);
+    m_sitePane->setObjectName(u"状态条1窗格1"_s);
+    m_sitePane->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_ui->状态条1->addWidget(siteCaptionPane);
+    m_ui->状态条1->addWidget(m_sitePane, 1);
+
+    m_ui->高级表格1->setModel(m_gridModel);
+
+    const QList<QAction*> items = m_ui->工具条1->actions();
+    for (QAction* item : items) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { onToolbarItemClicked(int(m_ui->工具条1->actions().indexOf(item))); });
+        if (!item->isSeparator() && !item->shortcut().isEmpty())
+            item->setToolTip(item->text() % u" ("_s % item->shortcut().toString(QKeySequence::NativeText) %
+                             u')');
+    }
+
+    connect(m_ui->addSiteAction, &QAction::triggered, this, [this] { run(m_commands.addSite); });
+    connect(m_ui->manageSitesAction, &QAction::triggered, this, [this] { run(m_commands.manageSites); });
+    connect(m_ui->quitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->selectSiteAction, &QAction::triggered, this, [this] {
+        run(m_commands.selectSite);
+        RefreshRankingGrid();
+    });
+    connect(m_ui->supportForumAction, &QAction::triggered, this, &MainWindow::OpenSupportForum);
+    connect(m_ui->超级链接框1, &QLabel::linkActivated, this, &MainWindow::OpenSupportForum);
+    m_ui->超级链接框1->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setCommands(Commands commands)
+{
+    m_commands = std::move(commands);
+}
+
+CurrentSite& MainWindow::currentSite() const
+{
+    return m_database.currentSite();
+}
+
+QListWidget* MainWindow::keywordList() const
+{
+    return m_ui->关键词列表框;
+}
+
+RankingGridView* MainWindow::rankingGrid() const
+{
+    return m_ui->高级表格1;
+}
+
+void MainWindow::ShowCurrentSite()
+{
+    ShowSiteStatus();
+
+    QListWidget* list = m_ui->关键词列表框;
+    list->clear();
+    for (const KeywordEntry& keyword : currentSite().keywords) {
+        auto* item = new QListWidgetItem(keyword.text, list);
+        item->setData(Qt::UserRole, keyword.id);
+    }
+}
+
+void MainWindow::ShowSiteStatus()
+{
+    const CurrentSite& site = currentSite();
+    m_sitePane->setText(u'[' % site.siteName % u"] "_s % site.domain % u"   关键词数目:"_s %
+                        QString::number(site.keywords.size()));
+}
+
+void MainWindow::RefreshRankingGrid()
+{
+    const CurrentSite& site = currentSite();
+    m_gridModel->setHistory(site.keywords, RankingHistoryQuery::read(m_database.connection(), site));
+}
+
+void MainWindow::OpenSupportForum()
+{
+    if (m_guideUrl.isValid() && m_openUrl)
+        m_openUrl(m_guideUrl);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A label with a link wants a second Tab before Enter follows the link. Moving on to the link
+    // as soon as the label gets the focus makes one Tab enough, and shows where the focus is.
+    if (watched == m_ui->超级链接框1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QLabel* link = m_ui->超级链接框1;
+            const Qt::Key key = reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab;
+            QMetaObject::invokeMethod(
+                link,
+                [link, key] {
+                    if (link->hasFocus() && !link->hasSelectedText()) {
+                        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                        QCoreApplication::sendEvent(link, &press);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onToolbarItemClicked(int index)
+{
+    switch (index) {
+    case AddKeywordItem:
+        run(m_commands.addKeyword);
+        break;
+    case DeleteKeywordItem:
+        run(m_commands.deleteKeyword);
+        break;
+    case RankItem:
+        run(m_commands.rankKeywords);
+        RefreshRankingGrid();
+        break;
+    case RefreshItem:
+        RefreshRankingGrid();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::run(const std::function<void()>& command)
+{
+    if (command)
+        command();
+}

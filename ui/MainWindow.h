@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class RankDatabase;
+class RankingGridModel;
+class RankingGridView;
+struct CurrentSite;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one main window: the current site in the status bar, its keywords in the
+// keyword list, their ranking history in the grid, and every command in the toolbar and menus.
+//
+// The window reads the current site and the database but changes neither itself: the commands
+// that do (keywords, sites, the ranking run) are handed in through setCommands().
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // What the toolbar and the site menu run. Each command runs its whole dialogue (modal) and
+    // returns; one left empty does nothing.
+    struct Commands
+    {
+        // Toolbar items 0 and 1. They keep the keyword list and the grid up to date themselves.
+        std::function<void()> addKeyword;
+        std::function<void()> deleteKeyword;
+        // Toolbar item 3; the grid is refreshed once it has returned.
+        std::function<void()> rankKeywords;
+        // "添加网站" and "管理网站": nothing in this window changes afterwards.
+        std::function<void()> addSite;
+        std::function<void()> manageSites;
+        // "选择网站"; the grid is refreshed once it has returned, whether or not the site changed.
+        std::function<void()> selectSite;
+    };
+
+    // Toolbar item indexes, separators included.
+    enum ToolbarItem
+    {
+        AddKeywordItem = 0,
+        DeleteKeywordItem = 1,
+        RankItem = 3,
+        RefreshItem = 5,
+    };
+
+    explicit MainWindow(RankDatabase& database, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setCommands(Commands commands);
+    // The user guide that "技术支持" and the forum menu item open.
+    void setGuideUrl(const QUrl& url) { m_guideUrl = url; }
+    QUrl guideUrl() const { return m_guideUrl; }
+    // Hands a page to the web browser; QDesktopServices::openUrl unless replaced (tests do).
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+
+    // Puts the current site into the status bar and refills the keyword list from it.
+    void ShowCurrentSite();
+    // Writes only the status bar's site text, e.g. after the keyword count changed.
+    void ShowSiteStatus();
+    // Rebuilds the history grid from the database for the current site's keywords.
+    void RefreshRankingGrid();
+    // Opens the user guide in the web browser; a browser that fails to start is ignored.
+    void OpenSupportForum();
+
+    RankDatabase& database() const { return m_database; }
+    CurrentSite& currentSite() const;
+    // Item text: the keyword; item data (Qt::UserRole): its keyword ID as qint64.
+    QListWidget* keywordList() const;
+    RankingGridView* rankingGrid() const;
+    RankingGridModel* rankingGridModel() const { return m_gridModel; }
+
+public Q_SLOTS:
+    // Runs the command of toolbar item index (0 to 5); the separators 2 and 4 do nothing.
+    void onToolbarItemClicked(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void run(const std::function<void()>& command);
+
+    std::unique_ptr<Ui::MainWindow> m_ui;
+    RankDatabase& m_database;
+    RankingGridModel* m_gridModel;
+    QLabel* m_sitePane;
+    Commands m_commands;
+    QUrl m_guideUrl;
+    std::function<bool(const QUrl&)> m_openUrl;
+};
