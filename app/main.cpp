@@ -1,21 +1,27 @@
-#include "Connection.h"
+#include "AppContext.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTextStream>
+#include <QUrl>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(u"data.mdb"_s);
-    Connection connection;
-    QTextStream out(stdout);
-    if (!connection.open(path)) {
-        out << "数据库文件没有找到,请检查。 (" << QDir::toNativeSeparators(path) << ")\n";
-        return 1;
-    }
-    out << "opened " << QDir::toNativeSeparators(path) << '\n';
-    return 0;
+    QApplication::setApplicationName(u"KeyRank"_s);
+
+    // The database and the user guide lie beside the executable.
+    const QString folder = QCoreApplication::applicationDirPath();
+    AppContext context(AppContext::databasePathIn(folder));
+    MainWindow window(context.database());
+    window.setGuideUrl(QUrl::fromLocalFile(QDir(folder).filePath(u"keyrank-help.html"_s)));
+
+    if (!context.startUp(window))
+        return EXIT_FAILURE;
+    window.show();
+    return app.exec();
 }

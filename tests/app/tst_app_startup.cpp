@@ -1,0 +1,211 @@
+#include "AppContext.h"
+#include "MainWindow.h"
+#include "MessageBox.h"
+#include "RankingGridModel.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class AppStartupTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setTestMode(true); }
+    void init() { MessageBox::reset(); }
+
+    void databaseBesideTheExecutable();
+    void unusableDatabase_data();
+    void unusableDatabase();
+    void folderWithSpacesAndChinese();
+    void noCurrentSite_data();
+    void noCurrentSite();
+    void currentSiteWithoutKeywords();
+    void currentSiteWithHistory();
+};
+
+namespace {
+
+QString sitePaneText(const MainWindow& window)
+{
+    const auto* pane = window.findChild<QLabel*>(u"状态条1窗格1"_s);
+    return pane ? pane->text() : u"<no pane>"_s;
+}
+
+// What a test leaves at the database path, to show that start-up changed nothing.
+QByteArray snapshot(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return "missing";
+    if (info.isDir())
+        return "folder";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QByteArray("file:" + file.readAll()) : QByteArray("unreadable");
+}
+
+} // namespace
+
+void AppStartupTest::databaseBesideTheExecutable()
+{
+    QCOMPARE(AppContext::databasePathIn(u"C:/Program Files/关键词 排名"_s),
+             u"C:/Program Files/关键词 排名/data.mdb"_s);
+    QCOMPARE(AppContext::databasePathIn(u"/opt/keyrank/"_s), u"/opt/keyrank/data.mdb"_s);
+}
+
+void AppStartupTest::unusableDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("text file") << u"text"_s;
+    QTest::newRow("empty file") << u"empty"_s;
+    QTest::newRow("database without the tables") << u"tableless"_s;
+    QTest::newRow("folder") << u"folder"_s;
+}
+
+void AppStartupTest::unusableDatabase()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = AppContext::databasePathIn(dir.path());
+    if (kind == u"text") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Standard Jet DB\0 not really", 27);
+    } else if (kind == u"empty") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == u"tableless") {
+        QVERIFY(SchemaFile::createDatabase(path));
+        Connection connection;
+        QVERIFY(connection.open(path));
+        QVERIFY(connection.execute(u"DROP TABLE t_order"_s));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(u"data.mdb"_s));
+    }
+    const QByteArray before = snapshot(path);
+
+    AppContext context(path);
+    MainWindow window(context.database());
+    QVERIFY(!context.startUp(window));
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const MessageBox::Shown& box = MessageBox::shown().first();
+    QCOMPARE(box.text, u"数据库文件没有找到,请检查。"_s);
+    QCOMPARE(box.title, u"错误"_s);
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, MessageBox::Buttons(QMessageBox::Ok));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!context.connection().isOpen());
+    QCOMPARE(window.rankingGridModel()->rowCount(), 0);
+    QCOMPARE(snapshot(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+             kind == u"missing" ? 0 : 1);
+}
+
+void AppStartupTest::folderWithSpacesAndChinese()
+{
+    TestDatabase db(u"Program Files/关键词 排名 统计"_s);
+    QVERIFY(db.isReady());
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    db.addKeyword(site, u"关键词"_s);
+    db.connection.close();
+
+    AppContext context(AppContext::databasePathIn(db.folder()));
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(sitePaneText(window), u"[示例] example.com   关键词数目:1"_s);
+}
+
+void AppStartupTest::noCurrentSite_data()
+{
+    QTest::addColumn<QList<int>>("focus");
+    QTest::newRow("no sites") << QList<int>{};
+    QTest::newRow("none marked current") << QList<int>{0, 0};
+    QTest::newRow("two marked current") << QList<int>{1, 0, 1};
+}
+
+void AppStartupTest::noCurrentSite()
+{
+    QFETCH(QList<int>, focus);
+    TestDatabase db;
+    QVERIFY(db.isReady());
+    for (int i = 0; i < focus.size(); ++i) {
+        const qint64 site = db.addSite(u"站%1"_s.arg(i), u"s%1.com"_s.arg(i), focus.at(i) == 1);
+        const qint64 keyword = db.addKeyword(site, u"词%1"_s.arg(i));
+        db.addRecord(keyword, u"2026-12-08"_s, u"1"_s, u"2"_s);
+    }
+    db.connection.close();
+
+    AppContext context(db.path());
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(context.connection().isOpen());
+
+    QCOMPARE(sitePaneText(window), QString());
+    QCOMPARE(window.keywordList()->count(), 0);
+    QCOMPARE(window.rankingGridModel()->rowCount(), 0);
+    QCOMPARE(window.rankingGridModel()->columnCount(), 0);
+    // Nothing a ranking run could take for a keyword.
+    QCOMPARE(context.currentSite().siteId, 0);
+    QVERIFY(context.currentSite().keywords.isEmpty());
+}
+
+void AppStartupTest::currentSiteWithoutKeywords()
+{
+    TestDatabase db;
+    QVERIFY(db.isReady());
+    db.addSite(u"空站"_s, u"empty.cn"_s, true);
+    db.connection.close();
+
+    AppContext context(db.path());
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+    QCOMPARE(sitePaneText(window), u"[空站] empty.cn   关键词数目:0"_s);
+    QCOMPARE(window.keywordList()->count(), 0);
+    // The grid is still refreshed: the two header rows over the day column.
+    QCOMPARE(window.rankingGridModel()->rowCount(), 2);
+    QCOMPARE(window.rankingGridModel()->columnCount(), 1);
+}
+
+void AppStartupTest::currentSiteWithHistory()
+{
+    TestDatabase db;
+    QVERIFY(db.isReady());
+    db.addSite(u"别的"_s, u"other.org"_s);
+    const qint64 site = db.addSite(u"我的网站"_s, u"www.example.com"_s, true);
+    const qint64 first = db.addKeyword(site, u"英语培训"_s);
+    const qint64 second = db.addKeyword(site, u"seo"_s);
+    db.addRecord(first, u"2026-12-07"_s, u"3"_s, u"100+"_s);
+    db.addRecord(second, u"2026-12-08"_s, u"1"_s, u"2"_s);
+    db.connection.close();
+
+    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)));
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(sitePaneText(window), u"[我的网站] www.example.com   关键词数目:2"_s);
+    QCOMPARE(window.keywordList()->count(), 2);
+    QCOMPARE(window.keywordList()->item(1)->text(), u"seo"_s);
+    const QAbstractItemModel* grid = window.rankingGridModel();
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->columnCount(), 5);
+    QCOMPARE(grid->index(2, 0).data().toString(), u"2026-12-8"_s);
+    QCOMPARE(grid->index(3, 1).data().toString(), u"3"_s);
+    QCOMPARE(grid->index(3, 2).data().toString(), u"100+"_s);
+    QCOMPARE(context.clock().today(), QDate(2026, 12, 8));
+}
+
+QTEST_MAIN(AppStartupTest)
+#include "tst_app_startup.moc"
