@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// Undoes the Content-Encoding of an HTTP body. Qt leaves that to us because the program sends
+// its own Accept-Encoding header.
+namespace ContentDecoding {
+
+enum class Result
+{
+    Ok,
+    Corrupt,            // the compressed data is damaged or cut short
+    TooLarge,           // the decoded body would exceed the limit
+    UnsupportedEncoding // a coding we never asked for
+};
+
+// Decodes body as described by the Content-Encoding header value ("gzip", "deflate", "identity",
+// empty, or a comma-separated list of them applied in order). At most maxBytes come out.
+Result decode(QByteArrayView contentEncoding, const QByteArray& body, qsizetype maxBytes,
+              QByteArray* decoded);
+
+} // namespace ContentDecoding

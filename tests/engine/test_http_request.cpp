@@ -1,0 +1,434 @@
+#include "FakeHttpServer.h"
+#include "HttpRequest.h"
+#include "RequestCallback.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using Response = FakeHttpServer::Response;
+
+Q_DECLARE_METATYPE(FakeHttpServer::Response)
+
+namespace {
+
+constexpr int TimeoutMs = 400;
+
+// Records the states it is told about; can run an action inside a chosen state's notification.
+class RecordingCallback final : public RequestCallback
+{
+public:
+    int AddRef() override { return ++refs; }
+    int Release() override { return --refs; }
+    void Invoke() override
+    {
+        states.append(request->readyState());
+        if (onState)
+            onState(request->readyState());
+    }
+
+    HttpRequest* request = nullptr;
+    QList<int> states;
+    int refs = 0;
+    std::function<void(int)> onState;
+};
+
+// Disposes of the request when the test ends, also when an assertion ended it early: the
+// request must let go of callbacks that live on the test's stack.
+struct DisposeOnExit
+{
+    explicit DisposeOnExit(HttpRequest* request) : request(request) {}
+    ~DisposeOnExit()
+    {
+        if (request)
+            request->dispose();
+    }
+    QPointer<HttpRequest> request;
+};
+
+} // namespace
+
+class TestHttpRequest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sendsWhatItWasGiven();
+    void readyStatesOfAnAnswer();
+    void decodesCompressedBodies_data();
+    void decodesCompressedBodies();
+    void followsRedirects();
+    void failures_data();
+    void failures();
+    void failsWhenTheWholeExchangeIsTooSlow();
+    void bodyOverTheLimitIsCutOff_data();
+    void bodyOverTheLimitIsCutOff();
+    void bodyAtTheLimitIsFine();
+    void responseTextFollowsTheCharset();
+    void abortEndsWithoutNotification();
+    void synchronousSendWaitsForTheAnswer();
+    void disposeInsideOwnNotification_data();
+    void disposeInsideOwnNotification();
+    void callbackReferenceFollowsAttachment();
+
+private:
+    HttpRequest* newRequest(RecordingCallback* callback = nullptr, int timeoutMs = TimeoutMs);
+    QUrl url(const char* path) const { return QUrl(m_server->baseUrl() + QString::fromLatin1(path)); }
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<FakeHttpServer> m_server;
+};
+
+void TestHttpRequest::init()
+{
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_server = std::make_unique<FakeHttpServer>();
+    QVERIFY(m_server->listen());
+}
+
+void TestHttpRequest::cleanup()
+{
+    m_server.reset();
+    m_network.reset();
+}
+
+HttpRequest* TestHttpRequest::newRequest(RecordingCallback* callback, int timeoutMs)
+{
+    auto* request = new HttpRequest(*m_network, timeoutMs);
+    if (callback) {
+        callback->request = request;
+        request->setOnReadyStateChange(callback);
+    }
+    return request;
+}
+
+void TestHttpRequest::sendsWhatItWasGiven()
+{
+    m_server->respondWith(Response::text("ok"));
+    HttpRequest* request = newRequest();
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET",
+                  QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(m_server->port()) +
+                                    "/s?wd=%D6%D0%26%23%20x&pn=10&usm=1"),
+                  true);
+    request->setRequestHeader("Accept-Language", "zh-cn");
+    request->setRequestHeader("X-Test", "1");
+    request->send();
+    QVERIFY(finished.wait());
+
+    QCOMPARE(m_server->requests().size(), 1);
+    const FakeHttpServer::Request& seen = m_server->requests().first();
+    QCOMPARE(seen.method, "GET"_ba);
+    QCOMPARE(seen.target, "/s?wd=%D6%D0%26%23%20x&pn=10&usm=1"_ba);
+    QCOMPARE(seen.header("accept-language"), "zh-cn"_ba);
+    QCOMPARE(seen.header("X-Test"), "1"_ba);
+    QCOMPARE(request->status(), 200);
+    QCOMPARE(request->responseBody(), "ok"_ba);
+    QVERIFY(!request->failed());
+}
+
+void TestHttpRequest::readyStatesOfAnAnswer()
+{
+    m_server->respondWith(Response::text("<html>hello</html>"));
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback);
+    DisposeOnExit disposal(request);
+    QCOMPARE(request->readyState(), 0);
+
+    request->open("GET", url("/"), true);
+    // State 1 is raised inside open(), before it returns.
+    QCOMPARE(callback.states, QList<int>{1});
+    request->send();
+    QCOMPARE(callback.states, QList<int>{1}); // nothing more until the event loop runs
+    QTRY_COMPARE(request->readyState(), 4);
+    QCOMPARE(callback.states, (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(request->allResponseHeaders().contains(u"Content-Type: text/html; charset=utf-8\r\n"_s), true);
+    QCOMPARE(request->responseHeader("content-length"), u"18"_s);
+
+    // Nothing else arrives later.
+    QTest::qWait(50);
+    QCOMPARE(callback.states.size(), 4);
+}
+
+void TestHttpRequest::decodesCompressedBodies_data()
+{
+    QTest::addColumn<FakeHttpServer::Encoding>("encoding");
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("gzip") << FakeHttpServer::Encoding::Gzip << false;
+    QTest::newRow("gzip, chunked") << FakeHttpServer::Encoding::Gzip << true;
+    QTest::newRow("deflate") << FakeHttpServer::Encoding::Deflate << false;
+    QTest::newRow("raw deflate") << FakeHttpServer::Encoding::RawDeflate << false;
+    QTest::newRow("identity, chunked") << FakeHttpServer::Encoding::Identity << true;
+}
+
+void TestHttpRequest::decodesCompressedBodies()
+{
+    QFETCH(FakeHttpServer::Encoding, encoding);
+    QFETCH(bool, chunked);
+
+    const QByteArray page = u"<html>排名结果</html>\n"_s.toUtf8().repeated(4000);
+    Response response = Response::text(page);
+    response.encoding = encoding;
+    response.chunked = chunked;
+    m_server->respondWith(response);
+
+    HttpRequest* request = newRequest();
+
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/page"), true);
+    request->setRequestHeader("Accept-Encoding", "gzip, deflate");
+    request->send();
+    QVERIFY(finished.wait());
+    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QCOMPARE(request->responseBody().size(), page.size());
+    QCOMPARE(request->responseBody(), page);
+}
+
+void TestHttpRequest::followsRedirects()
+{
+    m_server->setHandler([](const FakeHttpServer::Request& r) {
+        if (r.path() == "/old")
+            return Response::redirect("/moved");
+        if (r.path() == "/moved")
+            return Response::redirect("http://127.0.0.1:" + r.header("Host").split(':').value(1) + "/new?x=1",
+                                      301);
+        return Response::text("new page");
+    });
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback);
+    DisposeOnExit disposal(request);
+    request->open("GET", url("/old"), true);
+    request->setRequestHeader("Accept-Language", "zh-cn");
+    request->send();
+    QTRY_COMPARE(request->readyState(), 4);
+
+    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QCOMPARE(request->status(), 200);
+    QCOMPARE(request->responseBody(), "new page"_ba);
+    QCOMPARE(callback.states.count(4), 1);
+    QCOMPARE(m_server->requests().size(), 3);
+    QCOMPARE(m_server->requests().last().target, "/new?x=1"_ba);
+    // The headers travel with every hop.
+    QCOMPARE(m_server->requests().last().header("Accept-Language"), "zh-cn"_ba);
+}
+
+void TestHttpRequest::failures_data()
+{
+    QTest::addColumn<FakeHttpServer::Response>("response");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("HTTP 500") << Response::withStatus(500) << u"HTTP 500"_s;
+    QTest::newRow("HTTP 404") << Response::withStatus(404) << u"HTTP 404"_s;
+    QTest::newRow("HTTP 503 after a redirect") << Response::withStatus(503) << u"HTTP 503"_s;
+    QTest::newRow("redirect without a target") << Response::withStatus(302) << u"HTTP 302"_s;
+    QTest::newRow("connection dropped before the answer") << Response::dropped() << u"网络错误"_s;
+    Response partial = Response::text(QByteArray(5000, 'x'));
+    partial.dropAfterBytes = 1000;
+    QTest::newRow("connection dropped in the body") << partial << u"网络错误"_s;
+    Response silent = Response::text("late");
+    silent.delayMs = 3000;
+    QTest::newRow("server never answers") << silent << u"超时"_s;
+    Response broken = Response::text("this is not gzip");
+    broken.headers.append({"Content-Encoding"_ba, "gzip"_ba});
+    QTest::newRow("corrupt gzip body") << broken << u"无法解压"_s;
+}
+
+void TestHttpRequest::failures()
+{
+    QFETCH(FakeHttpServer::Response, response);
+    QFETCH(QString, reason);
+
+    const bool viaRedirect = QByteArray(QTest::currentDataTag()).contains("redirect");
+    m_server->setHandler([&](const FakeHttpServer::Request& r) {
+        return viaRedirect && r.path() == "/start" ? Response::redirect("/end") : response;
+    });
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback);
+    DisposeOnExit disposal(request);
+    QElapsedTimer clock;
+    clock.start();
+    request->open("GET", url("/start"), true);
+    request->send();
+    QTRY_COMPARE(request->readyState(), 4);
+
+    QVERIFY(clock.elapsed() < 2500);
+    QVERIFY(request->failed());
+    QVERIFY2(request->failureReason().contains(reason), qPrintable(request->failureReason()));
+    QCOMPARE(callback.states.count(4), 1);
+    QCOMPARE(callback.states.last(), 4);
+    QTest::qWait(50);
+    QCOMPARE(callback.states.count(4), 1);
+}
+
+void TestHttpRequest::failsWhenTheWholeExchangeIsTooSlow()
+{
+    // A byte every 50 ms keeps any idle time-out quiet; the deadline still ends the exchange.
+    Response trickle = Response::text(QByteArray(200, 'x'));
+    trickle.chunkBytes = 1;
+    trickle.chunkIntervalMs = 50;
+    m_server->respondWith(trickle);
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback, 300);
+    DisposeOnExit disposal(request);
+    QElapsedTimer clock;
+    clock.start();
+    request->open("GET", url("/"), true);
+    request->send();
+    QTRY_COMPARE(request->readyState(), 4);
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(request->failed());
+    QVERIFY2(request->failureReason().contains(u"超时"_s), qPrintable(request->failureReason()));
+    QCOMPARE(callback.states.count(4), 1);
+}
+
+void TestHttpRequest::bodyOverTheLimitIsCutOff_data()
+{
+    QTest::addColumn<FakeHttpServer::Response>("response");
+    const QByteArray big(HttpRequest::MaxBodyBytes + 1, 'x');
+    QTest::newRow("length announced") << Response::text(big);
+    Response streamed = Response::text(big);
+    streamed.chunked = true;
+    QTest::newRow("length not announced") << streamed;
+    Response bomb = Response::text(QByteArray(HttpRequest::MaxBodyBytes + 1, 'a'));
+    bomb.encoding = FakeHttpServer::Encoding::Gzip;
+    QTest::newRow("small gzip body, too large once inflated") << bomb;
+}
+
+void TestHttpRequest::bodyOverTheLimitIsCutOff()
+{
+    QFETCH(FakeHttpServer::Response, response);
+    m_server->respondWith(response);
+    HttpRequest* request = newRequest(nullptr, 5000);
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/"), true);
+    request->send();
+    QVERIFY(finished.wait(5000));
+    QVERIFY(request->failed());
+    QVERIFY2(request->failureReason().contains(u"8 MB"_s), qPrintable(request->failureReason()));
+    QVERIFY(request->responseBody().size() <= HttpRequest::MaxBodyBytes);
+}
+
+void TestHttpRequest::bodyAtTheLimitIsFine()
+{
+    Response response = Response::text(QByteArray(HttpRequest::MaxBodyBytes, 'x'));
+    response.encoding = FakeHttpServer::Encoding::Gzip;
+    m_server->respondWith(response);
+    HttpRequest* request = newRequest(nullptr, 5000);
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/"), true);
+    request->send();
+    QVERIFY(finished.wait(5000));
+    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QCOMPARE(request->responseBody().size(), HttpRequest::MaxBodyBytes);
+}
+
+void TestHttpRequest::responseTextFollowsTheCharset()
+{
+    m_server->setHandler([](const FakeHttpServer::Request& r) {
+        if (r.path() == "/gbk")
+            return Response::text("\xB0\xD9\xB6\xC8", "text/html; charset=\"GB2312\"");
+        return Response::text(u"百度"_s.toUtf8(), "text/html");
+    });
+    for (const char* path : {"/gbk", "/utf8"}) {
+        HttpRequest* request = newRequest();
+        DisposeOnExit disposal(request);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        request->open("GET", url(path), true);
+        request->send();
+        QVERIFY(finished.wait());
+        QCOMPARE(request->responseText(), u"百度"_s);
+    }
+}
+
+void TestHttpRequest::abortEndsWithoutNotification()
+{
+    Response slow = Response::text("late");
+    slow.delayMs = 100;
+    m_server->respondWith(slow);
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback);
+    DisposeOnExit disposal(request);
+    request->open("GET", url("/"), true);
+    request->send();
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    request->abort();
+    QCOMPARE(request->readyState(), 0);
+    QVERIFY(request->failed());
+    QTest::qWait(250);
+    QCOMPARE(callback.states, QList<int>{1});
+}
+
+void TestHttpRequest::synchronousSendWaitsForTheAnswer()
+{
+    Response slow = Response::text("answer");
+    slow.delayMs = 50;
+    m_server->respondWith(slow);
+    HttpRequest* request = newRequest();
+    DisposeOnExit disposal(request);
+    request->open("GET", url("/"), false);
+    request->send();
+    QCOMPARE(request->readyState(), 4);
+    QCOMPARE(request->responseBody(), "answer"_ba);
+}
+
+void TestHttpRequest::disposeInsideOwnNotification_data()
+{
+    QTest::addColumn<int>("state");
+    for (int state = 1; state <= 4; ++state)
+        QTest::addRow("state %d", state) << state;
+}
+
+void TestHttpRequest::disposeInsideOwnNotification()
+{
+    QFETCH(int, state);
+    m_server->respondWith(Response::text("body"));
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback);
+    DisposeOnExit disposal(request);
+    QPointer<HttpRequest> alive(request);
+    callback.onState = [&](int current) {
+        if (current == state)
+            request->dispose();
+    };
+    request->open("GET", url("/"), true);
+    if (state > 1)
+        request->send();
+    // The object outlives the notification that disposed of it, then goes.
+    QTRY_VERIFY(!alive);
+    QCOMPARE(callback.states.last(), state);
+    QCOMPARE(callback.refs, 0);
+    QTest::qWait(50);
+    QCOMPARE(callback.states.last(), state);
+}
+
+void TestHttpRequest::callbackReferenceFollowsAttachment()
+{
+    RecordingCallback first;
+    RecordingCallback second;
+    auto* request = new HttpRequest(*m_network, TimeoutMs);
+    DisposeOnExit disposal(request);
+    request->setOnReadyStateChange(&first);
+    QCOMPARE(first.refs, 1);
+    request->setOnReadyStateChange(&first);
+    QCOMPARE(first.refs, 1);
+    request->setOnReadyStateChange(&second);
+    QCOMPARE(first.refs, 0);
+    QCOMPARE(second.refs, 1);
+    request->dispose();
+    QCOMPARE(second.refs, 0);
+}
+
+QTEST_GUILESS_MAIN(TestHttpRequest)
+#include "test_http_request.moc"

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "EngineSettings.h"
+#include "FakeHttpServer.h"
+#include "SearchEngine.h"
+
+#include <QHash>
+#include <QStringList>
+
+// Google and Baidu stand-ins on one FakeHttpServer, for running ranking queries in tests.
+// Google is asked at "/search?...&q=<UTF-8, percent-encoded>&start=<offset>" and answers UTF-8
+// pages; Baidu at "/s?wd=<GBK, percent-encoded>&pn=<offset>&usm=1" and answers GBK pages. Both
+// answer gzip-compressed when the client accepts it, like the real ones.
+//
+// Each result page holds ten links of unrelated sites unless the test scripts its links; a
+// page may also be scripted to fail. Every search request is recorded with the keyword the
+// engine understood from it.
+//
+//     FakeSearchEngine engines;
+//     QVERIFY(engines.start());
+//     engines.placeLink(SearchEngine::Google, u"鲜花"_s, 13, u"http://www.example.com/"_s);
+//     engines.failPage(SearchEngine::Baidu, u"鲜花"_s, 1, FakeHttpServer::Response::withStatus(503));
+//     const EngineSettings settings = engines.settings(500); // time-out 500 ms
+//     ... run the queries with settings ...
+//     QCOMPARE(engines.queries(SearchEngine::Google).size(), 2);
+class FakeSearchEngine
+{
+public:
+    struct Query
+    {
+        SearchEngine engine;
+        QString keyword;   // as the engine decoded it from the request
+        QByteArray offset; // the start= or pn= value as sent
+        QByteArray target; // path and query as sent
+    };
+
+    FakeSearchEngine();
+    FakeSearchEngine(const FakeSearchEngine&) = delete;
+    FakeSearchEngine& operator=(const FakeSearchEngine&) = delete;
+
+    bool start();
+    FakeHttpServer& server() { return m_server; }
+    // Both engines aimed at this server, requests bounded by the time-out.
+    EngineSettings settings(int requestTimeoutMs = 2000) const;
+
+    // The result links of one page (1 to 10), in page order.
+    void setLinks(SearchEngine engine, const QString& keyword, int page, const QStringList& links);
+    // Puts link at a 1-based position of the result list (13 is the third link of page 2),
+    // among unrelated sites.
+    void placeLink(SearchEngine engine, const QString& keyword, int position, const QString& link);
+    // Answers that page with response instead of results: an error status, a dropped
+    // connection, a delay beyond the time-out...
+    void failPage(SearchEngine engine, const QString& keyword, int page,
+                  const FakeHttpServer::Response& response);
+
+    QList<Query> queries() const { return m_queries; }
+    QList<Query> queries(SearchEngine engine) const;
+
+    // Ten links of unrelated sites, different on every page.
+    static QStringList unrelatedLinks(int page);
+    // Result pages in each engine's layout and encoding, padded with script to at least
+    // minimumBytes when asked.
+    static QByteArray googlePage(const QString& keyword, int page, const QStringList& links,
+                                 qsizetype minimumBytes = 0);
+    static QByteArray baiduPage(const QString& keyword, int page, const QStringList& links,
+                                qsizetype minimumBytes = 0);
+
+private:
+    struct Script
+    {
+        QStringList links;
+        bool fails = false;
+        FakeHttpServer::Response failure;
+    };
+
+    FakeHttpServer::Response answer(const FakeHttpServer::Request& request);
+    Script& script(SearchEngine engine, const QString& keyword, int page);
+
+    FakeHttpServer m_server;
+    QHash<QString, Script> m_scripts;
+    QList<Query> m_queries;
+};
