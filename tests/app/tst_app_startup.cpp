@@ -2,7 +2,7 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "RankingGridModel.h"
-#include "TestDatabase.h"
+#include "UiTestDatabase.h"
 
 #include <QFile>
 #include <QLabel>
@@ -112,7 +112,7 @@ void AppStartupTest::unusableDatabase()
 
 void AppStartupTest::folderWithSpacesAndChinese()
 {
-    TestDatabase db(u"Program Files/关键词 排名 统计"_s);
+    UiTestDatabase db(u"Program Files/关键词 排名 统计"_s);
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     db.addKeyword(site, u"关键词"_s);
@@ -136,7 +136,7 @@ void AppStartupTest::noCurrentSite_data()
 void AppStartupTest::noCurrentSite()
 {
     QFETCH(QList<int>, focus);
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     for (int i = 0; i < focus.size(); ++i) {
         const qint64 site = db.addSite(u"站%1"_s.arg(i), u"s%1.com"_s.arg(i), focus.at(i) == 1);
@@ -162,7 +162,7 @@ void AppStartupTest::noCurrentSite()
 
 void AppStartupTest::currentSiteWithoutKeywords()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     db.addSite(u"空站"_s, u"empty.cn"_s, true);
     db.connection.close();
@@ -179,7 +179,7 @@ void AppStartupTest::currentSiteWithoutKeywords()
 
 void AppStartupTest::currentSiteWithHistory()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     db.addSite(u"别的"_s, u"other.org"_s);
     const qint64 site = db.addSite(u"我的网站"_s, u"www.example.com"_s, true);

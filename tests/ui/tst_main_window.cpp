@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "RankingGridModel.h"
-#include "TestDatabase.h"
+#include "UiTestDatabase.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -42,7 +42,7 @@ private Q_SLOTS:
 private:
     QAction* menuAction(const QString& menu, const QString& item) const;
 
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<UiTestDatabase> m_db;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_calls;
     QList<QUrl> m_opened;
@@ -53,7 +53,7 @@ void MainWindowTest::init()
     MessageBox::reset();
     m_calls.clear();
     m_opened.clear();
-    m_db = std::make_unique<TestDatabase>();
+    m_db = std::make_unique<UiTestDatabase>();
     QVERIFY(m_db->isReady());
     m_window = std::make_unique<MainWindow>(m_db->database);
     m_window->setUrlOpener([this](const QUrl& url) {

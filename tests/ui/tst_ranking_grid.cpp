@@ -2,7 +2,7 @@
 #include "MessageBox.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
-#include "TestDatabase.h"
+#include "UiTestDatabase.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -52,7 +52,7 @@ private Q_SLOTS:
 // Opens the main window on the database's current site, as start-up does.
 struct GridFixture
 {
-    explicit GridFixture(TestDatabase& db) : window(db.database)
+    explicit GridFixture(UiTestDatabase& db) : window(db.database)
     {
         db.database.LoadCurrentSite();
         window.RefreshRankingGrid();
@@ -67,7 +67,7 @@ struct GridFixture
 
 void RankingGridTest::twoKeywordsOverThreeDays()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     const qint64 first = db.addKeyword(site, u"英语培训"_s);
@@ -108,7 +108,7 @@ void RankingGridTest::twoKeywordsOverThreeDays()
 
 void RankingGridTest::keywordColumnsFollowTheSitesOrder()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     const qint64 a = db.addKeyword(site, u"a"_s);
@@ -126,7 +126,7 @@ void RankingGridTest::keywordColumnsFollowTheSitesOrder()
 
 void RankingGridTest::keywordWithoutRecords()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     const qint64 ranked = db.addKeyword(site, u"ranked"_s);
@@ -147,7 +147,7 @@ void RankingGridTest::keywordWithoutRecords()
 
 void RankingGridTest::siteWithoutKeywords()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     db.addSite(u"空站"_s, u"empty.cn"_s, true);
 
@@ -184,7 +184,7 @@ void RankingGridTest::positionCells()
     QFETCH(QString, googleCell);
     QFETCH(QString, baiduCell);
 
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     const qint64 keyword = db.addKeyword(site, u"关键词甲"_s);
@@ -199,7 +199,7 @@ void RankingGridTest::positionCells()
 
 void RankingGridTest::recordsOfOneDayShareARow()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     const qint64 a = db.addKeyword(site, u"a"_s);
@@ -219,7 +219,7 @@ void RankingGridTest::recordsOfOneDayShareARow()
 
 void RankingGridTest::refreshLeavesNothingOfThePreviousLayout()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 oldSite = db.addSite(u"旧站"_s, u"old.com"_s, true);
     QStringList oldTexts{u"旧站"_s};
@@ -266,7 +266,7 @@ void RankingGridTest::refreshLeavesNothingOfThePreviousLayout()
 
 void RankingGridTest::headerRowsStayInViewWhileDaysScroll()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     for (int k = 0; k < 20; ++k) {
@@ -314,7 +314,7 @@ void RankingGridTest::headerRowsStayInViewWhileDaysScroll()
 
 void RankingGridTest::keyboardNavigationStaysOnDays()
 {
-    TestDatabase db;
+    UiTestDatabase db;
     QVERIFY(db.isReady());
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
     const qint64 keyword = db.addKeyword(site, u"a"_s);

@@ -14,7 +14,7 @@
 
 // A new ranking database in a temporary folder, open, with the store objects around it. Rows
 // are written with plain SQL so the tests do not lean on the code they check.
-class TestDatabase
+class UiTestDatabase
 {
     // First, so the folder outlives the connection to the file inside it.
     QTemporaryDir m_dir;
@@ -22,7 +22,7 @@ class TestDatabase
     bool m_ready = false;
 
 public:
-    explicit TestDatabase(const QString& subfolder = {})
+    explicit UiTestDatabase(const QString& subfolder = {})
     {
         QDir folder(m_dir.path());
         if (!subfolder.isEmpty() && folder.mkpath(subfolder))
