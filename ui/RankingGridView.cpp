@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
