@@ -1,7 +1,9 @@
 #include "HttpClient.h"
 
+#include "Connection.h"
 #include "EngineSettings.h"
 #include "HttpRequest.h"
+#include "RankDatabase.h"
 #include "RunCounters.h"
 
 #include <QUrl>
@@ -91,6 +93,82 @@ QString HttpClient::GetResponseHeader(const QString& name) const
 int HttpClient::ReadyState() const
 {
     return request ? request->readyState() : 0;
+}
+
+void HttpClient::requestPage(const QString& url, const KeywordEntry& entry, const QString& siteDomain,
+                             int pageNumber)
+{
+    // entry and siteDomain may be this object's own copies; assigning them to themselves is safe.
+    page = pageNumber;
+    domain = siteDomain;
+    keyword = entry;
+    // Every link holds the empty text: searching for it would only make up a position.
+    if (domain.trimmed().isEmpty()) {
+        finishWithFailure(u"网站域名为空，无法统计排名"_s);
+        return;
+    }
+    Open(u"GET"_s, url, true);
+    Send();
+}
+
+bool HttpClient::pageArrived()
+{
+    if (m_finished || !request)
+        return false;
+    if (request->failed()) {
+        // A page that could not be fetched says nothing about the ranking.
+        finishWithFailure(request->failureReason());
+        return false;
+    }
+    return true;
+}
+
+bool HttpClient::finishIfListed(const QStringList& links)
+{
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        if (links[i].contains(domain, Qt::CaseSensitive)) {
+            finishWithPosition((page - 1) * ResultsPerPage + static_cast<int>(i) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void HttpClient::requestNextPage()
+{
+    if (page < LastPage)
+        RequestResultPage(keyword, domain, page + 1);
+    else
+        finishWithPosition(NotFoundPosition);
+}
+
+void HttpClient::finishWithPosition(int position)
+{
+    if (m_finished)
+        return;
+    RankDatabase& database = m_context.database;
+    const bool saved = m_engine == SearchEngine::Google ? database.SaveGooglePosition(keyword.id, position)
+                                                        : database.SaveBaiduPosition(keyword.id, position);
+    if (!saved) {
+        finishWithFailure(u"排名无法保存：%1"_s.arg(database.connection().lastError()));
+        return;
+    }
+    m_position = position;
+    endTask();
+}
+
+void HttpClient::finishWithFailure(const QString& reason)
+{
+    if (m_finished)
+        return;
+    m_failure = QueryFailure{m_engine, keyword.text, page, reason};
+    endTask();
+}
+
+void HttpClient::endTask()
+{
+    m_finished = true;
+    m_context.counters.runDone.fetch_add(1);
 }
 
 void HttpClient::releaseRequest()

@@ -2,24 +2,35 @@
 
 #include "KeywordEntry.h"
 #include "QueryContext.h"
+#include "QueryFailure.h"
 #include "ReadyStateCallback.h"
-#include "SearchEngine.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class HttpRequest;
 
-// Base of the engine queries: the request in flight for one query, wrapped in the manner of
-// the browsers' XMLHttpRequest, and the state of the query's task (keyword, domain, page).
+// Base of the engine queries: one ranking task (one keyword on one engine) and the request in
+// flight for it, wrapped in the manner of the browsers' XMLHttpRequest.
 //
-// Requests are asynchronous; each change of their ready state reaches OnReadyStateChange on the
-// UI thread through the embedded callback. Destroying an object cancels its request; no
-// notification reaches it afterwards.
+// The task pages through at most LastPage result pages, one request after the other, driven by
+// the request's notifications on the UI thread; nothing waits. It ends exactly once, with a
+// stored position or with a recorded failure (a page that could not be fetched, or a position
+// the database refused), and counts itself in RunCounters::runDone either way.
+//
+// One object carries one task: the ranking run creates fresh objects for every run. Destroying
+// an object cancels its request; no notification reaches it afterwards.
 class HttpClient
 {
 public:
+    static constexpr int ResultsPerPage = 10;
+    static constexpr int LastPage = 10;
+    static constexpr int NotFoundPosition = 1000;
+
     HttpClient(SearchEngine engine, const QueryContext& context);
     virtual ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -51,8 +62,27 @@ public:
     int ReadyState() const;
 
     SearchEngine engine() const { return m_engine; }
+    // Whether the task has ended, with a stored position or with a failure.
+    bool isFinished() const { return m_finished; }
+    // Set when the task ended without a stored position.
+    const std::optional<QueryFailure>& failure() const { return m_failure; }
+    // The position stored (1-based, NotFoundPosition when the site is not on the last page
+    // either); 0 while none is.
+    int position() const { return m_position; }
 
 protected:
+    // The common steps of RequestResultPage: keep the task, Open, Send. A task without a
+    // domain ends at once as failed.
+    void requestPage(const QString& url, const KeywordEntry& entry, const QString& siteDomain,
+                     int pageNumber);
+    // For OnReadyStateChange once the state is 4: true when the page arrived, false when its
+    // request failed and the task has ended as failed (or had ended already).
+    bool pageArrived();
+    // For ParseResultPage: ends the task with the position of the first link that holds the
+    // domain and returns true, or returns false when none does.
+    bool finishIfListed(const QStringList& links);
+    // Asks for the next page, or ends the task as not found after the last one.
+    void requestNextPage();
     const EngineSettings& settings() const { return m_context.settings; }
 
     QPointer<HttpRequest> request;
@@ -62,8 +92,14 @@ protected:
     KeywordEntry keyword;
 
 private:
+    void finishWithPosition(int position);
+    void finishWithFailure(const QString& reason);
+    void endTask();
     void releaseRequest();
 
     const SearchEngine m_engine;
     const QueryContext m_context;
+    bool m_finished = false;
+    int m_position = 0;
+    std::optional<QueryFailure> m_failure;
 };
