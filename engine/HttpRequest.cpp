@@ -89,8 +89,8 @@ void HttpRequest::send(const QByteArray& body)
         request.setRawHeader("Accept-Encoding", "gzip, deflate");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
-    // The transfer time-out catches a silent server early; the deadline below also catches one
-    // that trickles bytes just fast enough to keep the transfer time-out quiet.
+    // Qt's transfer time-out ends an exchange that goes silent; the deadline started below also
+    // ends one that trickles bytes just fast enough to keep the transfer time-out quiet.
     request.setTransferTimeout(m_timeoutMs);
 
     m_reply =

@@ -69,9 +69,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void failsWhenTheWholeExchangeIsTooSlow();
-    void bodyOverTheLimitIsCutOff_data();
-    void bodyOverTheLimitIsCutOff();
-    void bodyAtTheLimitIsFine();
+    void bodySizeIsBounded_data();
+    void bodySizeIsBounded();
     void responseTextFollowsTheCharset();
     void abortEndsWithoutNotification();
     void synchronousSendWaitsForTheAnswer();
@@ -291,38 +290,30 @@ void TestHttpRequest::failsWhenTheWholeExchangeIsTooSlow()
     QCOMPARE(callback.states.count(4), 1);
 }
 
-void TestHttpRequest::bodyOverTheLimitIsCutOff_data()
+void TestHttpRequest::bodySizeIsBounded_data()
 {
     QTest::addColumn<FakeHttpServer::Response>("response");
-    const QByteArray big(HttpRequest::MaxBodyBytes + 1, 'x');
-    QTest::newRow("length announced") << Response::text(big);
-    Response streamed = Response::text(big);
+    QTest::addColumn<bool>("fails");
+
+    const QByteArray atLimit(HttpRequest::MaxBodyBytes, 'x');
+    const QByteArray overLimit(HttpRequest::MaxBodyBytes + 1, 'x');
+    QTest::newRow("over the limit, length announced") << Response::text(overLimit) << true;
+    Response streamed = Response::text(overLimit);
     streamed.chunked = true;
-    QTest::newRow("length not announced") << streamed;
-    Response bomb = Response::text(QByteArray(HttpRequest::MaxBodyBytes + 1, 'a'));
+    QTest::newRow("over the limit, length not announced") << streamed << true;
+    Response bomb = Response::text(overLimit);
     bomb.encoding = FakeHttpServer::Encoding::Gzip;
-    QTest::newRow("small gzip body, too large once inflated") << bomb;
+    QTest::newRow("small gzip body, over the limit once inflated") << bomb << true;
+    Response exact = Response::text(atLimit);
+    exact.encoding = FakeHttpServer::Encoding::Gzip;
+    QTest::newRow("exactly at the limit once inflated") << exact << false;
 }
 
-void TestHttpRequest::bodyOverTheLimitIsCutOff()
+void TestHttpRequest::bodySizeIsBounded()
 {
     QFETCH(FakeHttpServer::Response, response);
-    m_server->respondWith(response);
-    HttpRequest* request = newRequest(nullptr, 5000);
-    DisposeOnExit disposal(request);
-    QSignalSpy finished(request, &HttpRequest::finished);
-    request->open("GET", url("/"), true);
-    request->send();
-    QVERIFY(finished.wait(5000));
-    QVERIFY(request->failed());
-    QVERIFY2(request->failureReason().contains(u"8 MB"_s), qPrintable(request->failureReason()));
-    QVERIFY(request->responseBody().size() <= HttpRequest::MaxBodyBytes);
-}
+    QFETCH(bool, fails);
 
-void TestHttpRequest::bodyAtTheLimitIsFine()
-{
-    Response response = Response::text(QByteArray(HttpRequest::MaxBodyBytes, 'x'));
-    response.encoding = FakeHttpServer::Encoding::Gzip;
     m_server->respondWith(response);
     HttpRequest* request = newRequest(nullptr, 5000);
     DisposeOnExit disposal(request);
@@ -330,8 +321,12 @@ void TestHttpRequest::bodyAtTheLimitIsFine()
     request->open("GET", url("/"), true);
     request->send();
     QVERIFY(finished.wait(5000));
-    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
-    QCOMPARE(request->responseBody().size(), HttpRequest::MaxBodyBytes);
+    QCOMPARE(request->failed(), fails);
+    if (fails)
+        QVERIFY2(request->failureReason().contains(u"8 MB"_s), qPrintable(request->failureReason()));
+    else
+        QCOMPARE(request->responseBody().size(), HttpRequest::MaxBodyBytes);
+    QVERIFY(request->responseBody().size() <= HttpRequest::MaxBodyBytes);
 }
 
 void TestHttpRequest::responseTextFollowsTheCharset()
