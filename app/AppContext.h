@@ -5,7 +5,9 @@
 #include "CurrentSite.h"
 #include "EngineSettings.h"
 #include "MessageBoxNotifier.h"
+#include "QueryContext.h"
 #include "RankDatabase.h"
+#include "RankingRun.h"
 #include "RunCounters.h"
 
 #include <QNetworkAccessManager>
@@ -48,6 +50,11 @@ public:
     QNetworkAccessManager& network() { return m_network; }
     const EngineSettings& engineSettings() const { return m_engineSettings; }
     MessageBoxNotifier& notifier() { return m_notifier; }
+    // What the ranking run's queries work with.
+    QueryContext queryContext() { return {m_database, m_runCounters, m_engineSettings, m_network}; }
+    // The query objects of the last ranking run (GoogleQueries, BaiduQueries).
+    GoogleQueryList& googleQueries() { return m_googleQueries; }
+    BaiduQueryList& baiduQueries() { return m_baiduQueries; }
 
 private:
     const QString m_databasePath;
@@ -57,9 +64,10 @@ private:
     RunCounters m_runCounters;
     QNetworkAccessManager m_network;
 
-    // The ranking run's query objects (GoogleQueries, then BaiduQueries) belong here, declared
-    // in this order: Baidu's array first, Google's second, so that Google's objects are destroyed
-    // first, after the connection, and before the network, counters and settings they use.
+    // Baidu's list is declared first so that Google's objects are destroyed first: after the
+    // connection, and before the network, counters and settings they use.
+    BaiduQueryList m_baiduQueries;
+    GoogleQueryList m_googleQueries;
 
     Connection m_connection;
     CurrentSite m_currentSite;

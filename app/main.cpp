@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "MainWindow.h"
+#include "MainWindowCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
 
     if (!context.startUp(window))
         return EXIT_FAILURE;
+    MainWindowCommands commands(context, window);
     window.show();
     return app.exec();
 }

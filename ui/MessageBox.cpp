@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QInputDialog>
+#include <QPointer>
 #include <QQueue>
 
 namespace {
@@ -11,6 +12,7 @@ struct Seam
     QQueue<MessageBox::Button> answers;
     QQueue<std::optional<QString>> inputs;
     QList<MessageBox::Shown> shown;
+    QList<QPointer<QMessageBox>> open;
 };
 
 Seam& seam()
@@ -32,9 +34,10 @@ MessageBox::Button fallbackAnswer(MessageBox::Buttons buttons, MessageBox::Butto
 
 } // namespace
 
-MessageBox::Button MessageBox::information(QWidget* parent, const QString& title, const QString& text)
+MessageBox::Button MessageBox::information(QWidget* parent, const QString& title, const QString& text,
+                                           const QString& details)
 {
-    return show(parent, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
+    return show(parent, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 MessageBox::Button MessageBox::question(QWidget* parent, const QString& title, const QString& text)
@@ -44,17 +47,31 @@ MessageBox::Button MessageBox::question(QWidget* parent, const QString& title, c
 }
 
 MessageBox::Button MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                    const QString& text, Buttons buttons, Button defaultButton)
+                                    const QString& text, Buttons buttons, Button defaultButton,
+                                    const QString& details)
 {
     Seam& s = seam();
     if (s.testMode) {
-        s.shown.append({icon, title, text, buttons});
+        s.shown.append({icon, title, text, buttons, details});
         return s.answers.isEmpty() ? fallbackAnswer(buttons, defaultButton) : s.answers.dequeue();
     }
     QMessageBox box(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
-    return static_cast<Button>(box.exec());
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    s.open.append(&box);
+    const auto answer = static_cast<Button>(box.exec());
+    s.open.removeAll(&box);
+    return answer;
+}
+
+void MessageBox::dismiss(const QString& text)
+{
+    for (const QPointer<QMessageBox>& box : std::as_const(seam().open)) {
+        if (box && box->text() == text)
+            box->done(QMessageBox::Ok);
+    }
 }
 
 std::optional<QString> MessageBox::getText(QWidget* parent, const QString& title, const QString& prompt,
@@ -62,7 +79,7 @@ std::optional<QString> MessageBox::getText(QWidget* parent, const QString& title
 {
     Seam& s = seam();
     if (s.testMode) {
-        s.shown.append({QMessageBox::NoIcon, title, prompt, QMessageBox::Ok | QMessageBox::Cancel});
+        s.shown.append({QMessageBox::NoIcon, title, prompt, QMessageBox::Ok | QMessageBox::Cancel, {}});
         return s.inputs.isEmpty() ? std::nullopt : s.inputs.dequeue();
     }
     bool ok = false;

@@ -20,14 +20,21 @@ public:
         QString title;
         QString text;
         Buttons buttons;
+        QString details;
     };
 
-    // Information icon, single OK button.
-    static Button information(QWidget* parent, const QString& title, const QString& text);
+    // Information icon, single OK button. details, when given, can be unfolded under the text.
+    static Button information(QWidget* parent, const QString& title, const QString& text,
+                              const QString& details = {});
     // Question with Yes and No; No is the default.
     static Button question(QWidget* parent, const QString& title, const QString& text);
     static Button show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                       Buttons buttons = QMessageBox::Ok, Button defaultButton = QMessageBox::NoButton);
+                       Buttons buttons = QMessageBox::Ok, Button defaultButton = QMessageBox::NoButton,
+                       const QString& details = {});
+
+    // Closes every open box showing exactly this text, as if OK had been pressed. For a notice
+    // that has become moot while the user was still reading it.
+    static void dismiss(const QString& text);
 
     // Input box with one line of text; nullopt when the user cancelled.
     static std::optional<QString> getText(QWidget* parent, const QString& title, const QString& prompt,

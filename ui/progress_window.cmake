@@ -1,0 +1,4 @@
+# The dialog a ranking run lives in.
+target_sources(keyrank_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgressWindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressWindow.ui)
