@@ -1,5 +1,6 @@
 #include "RankingGridView.h"
 
+#include "FitTextDelegate.h"
 #include "RankingGridModel.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 RankingGridView::RankingGridView(QWidget* parent) : QTableView(parent), m_headerRows(new QTableView(this))
 {
     setEditTriggers(NoEditTriggers);
+    setItemDelegate(new FitTextDelegate(this));
     // Arrow keys move between cells; Tab leaves the grid instead of walking through every cell.
     setTabKeyNavigation(false);
     setWordWrap(false);
@@ -29,6 +31,7 @@ RankingGridView::RankingGridView(QWidget* parent) : QTableView(parent), m_header
     m_headerRows->setObjectName(u"表头行"_s);
     m_headerRows->setAccessibleName(u"表头"_s);
     m_headerRows->setFocusPolicy(Qt::NoFocus);
+    m_headerRows->setItemDelegate(new FitTextDelegate(m_headerRows));
     m_headerRows->setSelectionMode(NoSelection);
     m_headerRows->setEditTriggers(NoEditTriggers);
     m_headerRows->setWordWrap(false);

@@ -1,5 +1,6 @@
 # The main window and its ranking history grid.
 target_sources(keyrank_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/FitTextDelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/FitTextDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.ui
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.h
