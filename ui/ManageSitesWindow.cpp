@@ -26,9 +26,7 @@ ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
     connect(m_ui->按钮1, &QPushButton::clicked, this, &ManageSitesWindow::deleteSelectedSite);
     connect(m_ui->按钮2, &QPushButton::clicked, this, &ManageSitesWindow::reject);
 
-    if (!FillSiteList(*m_ui->超级列表框1, database.connection()))
-        MessageBox::show(this, QMessageBox::Warning, u"错误"_s,
-                         u"网站列表读取失败。\n错误信息："_s + database.connection().lastError());
+    ShowSiteList(this, *m_ui->超级列表框1, database.connection());
 }
 
 ManageSitesWindow::~ManageSitesWindow() = default;

@@ -28,9 +28,7 @@ SelectSiteWindow::SelectSiteWindow(RankDatabase& database, std::function<void()>
     connect(m_ui->超级列表框1, &QTreeWidget::itemDoubleClicked, this,
             &SelectSiteWindow::makeSelectedSiteCurrent);
 
-    if (!FillSiteList(*m_ui->超级列表框1, database.connection()))
-        MessageBox::show(this, QMessageBox::Warning, u"错误"_s,
-                         u"网站列表读取失败。\n错误信息："_s + database.connection().lastError());
+    ShowSiteList(this, *m_ui->超级列表框1, database.connection());
 }
 
 SelectSiteWindow::~SelectSiteWindow() = default;

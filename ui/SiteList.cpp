@@ -1,5 +1,7 @@
 #include "SiteList.h"
 
+#include "Connection.h"
+#include "MessageBox.h"
 #include "Recordset.h"
 
 #include <QHeaderView>
@@ -63,4 +65,11 @@ bool FillSiteList(QTreeWidget& list, Connection& connection)
 qint64 SiteIdOf(const QTreeWidgetItem& item)
 {
     return qint64(item.data(NameColumn, Qt::UserRole).value<qint32>());
+}
+
+void ShowSiteList(QWidget* window, QTreeWidget& list, Connection& connection)
+{
+    if (!FillSiteList(list, connection))
+        MessageBox::show(window, QMessageBox::Warning, u"错误"_s,
+                         u"网站列表读取失败。\n错误信息："_s + connection.lastError());
 }

@@ -4,6 +4,7 @@
 
 class Connection;
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 
 // The list of all sites shown by the manage-sites and select-site windows: one row per site
@@ -15,6 +16,9 @@ void SetUpSiteList(QTreeWidget& list);
 // Replaces the rows of the list by the sites stored in the database. false when the sites
 // could not be read (Connection::lastError() says why); the list is then left empty.
 bool FillSiteList(QTreeWidget& list, Connection& connection);
+
+// FillSiteList for a window: when the sites cannot be read, the user is told why.
+void ShowSiteList(QWidget* window, QTreeWidget& list, Connection& connection);
 
 // The site ID a row stands for.
 qint64 SiteIdOf(const QTreeWidgetItem& item);
