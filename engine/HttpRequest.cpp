@@ -89,17 +89,19 @@ void HttpRequest::send(const QByteArray& body)
         request.setRawHeader("Accept-Encoding", "gzip, deflate");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
-    // Qt's transfer time-out ends an exchange that goes silent; the deadline started below also
-    // ends one that trickles bytes just fast enough to keep the transfer time-out quiet.
-    request.setTransferTimeout(m_timeoutMs);
 
     m_reply =
         m_method == "GET" ? m_network.get(request) : m_network.sendCustomRequest(request, m_method, body);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
-    if (m_timeoutMs > 0)
-        m_deadline.start(m_timeoutMs);
+    // A ranking run sends hundreds of requests at once and Qt opens only a few connections per
+    // host; the rest wait in Qt's queue. The time-out must not count that wait, or every request
+    // late in the queue would fail unsent. Qt's own transfer time-out starts counting at once,
+    // so it is not used: the deadline starts when this request gets a connection, and bounds
+    // the whole exchange from there on, however slowly its bytes trickle in.
+    connect(m_reply, &QNetworkReply::socketStartedConnecting, this, &HttpRequest::startDeadline);
+    connect(m_reply, &QNetworkReply::requestSent, this, &HttpRequest::startDeadline);
 
     if (!m_async && m_state != Done) {
         QEventLoop loop;
@@ -218,6 +220,12 @@ void HttpRequest::onFinished()
     leaveBusy();
 }
 
+void HttpRequest::startDeadline()
+{
+    if (m_timeoutMs > 0 && !m_deadline.isActive())
+        m_deadline.start(m_timeoutMs);
+}
+
 void HttpRequest::onDeadline()
 {
     m_timedOut = true;
@@ -268,8 +276,8 @@ QString HttpRequest::decodeBody()
 QString HttpRequest::transportFailure() const
 {
     const QNetworkReply::NetworkError error = m_reply->error();
-    // Qt reports its own transfer time-out as a cancellation; we never cancel a reply we still
-    // listen to, so a cancellation seen here is a time-out.
+    // The deadline ends an exchange by aborting it, which Qt reports as a cancellation; we never
+    // cancel a reply we still listen to otherwise, so a cancellation seen here is a time-out.
     if (m_timedOut || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         return u"请求超时（%1 毫秒内未完成）"_s.arg(m_timeoutMs);
     // After redirects have been followed, anything but a 2xx answer is not the page asked for.

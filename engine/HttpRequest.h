@@ -21,7 +21,8 @@ class RequestCallback;
 // the event loop, never inside send().
 //
 // Bounds: the whole exchange, redirects included, must finish within the time-out given at
-// construction, and a body larger than MaxBodyBytes is cut off; either ends it as failed.
+// construction, counted from the moment it gets a connection (not while it waits in Qt's queue
+// for one), and a body larger than MaxBodyBytes is cut off; either ends it as failed.
 // Redirects are followed. Accept-Encoding is "gzip, deflate" unless the caller sets another,
 // and bodies so encoded are decoded here (Qt leaves them alone when the header is not its own).
 //
@@ -87,6 +88,7 @@ private:
     void onMetaDataChanged();
     void onReadyRead();
     void onFinished();
+    void startDeadline();
     void onDeadline();
 
     void cancelExchange();

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void failsWhenTheWholeExchangeIsTooSlow();
+    void waitingForAConnectionIsNotTimed();
     void bodySizeIsBounded_data();
     void bodySizeIsBounded();
     void responseTextFollowsTheCharset();
@@ -288,6 +289,36 @@ void TestHttpRequest::failsWhenTheWholeExchangeIsTooSlow()
     QVERIFY(request->failed());
     QVERIFY2(request->failureReason().contains(u"超时"_s), qPrintable(request->failureReason()));
     QCOMPARE(callback.states.count(4), 1);
+}
+
+void TestHttpRequest::waitingForAConnectionIsNotTimed()
+{
+    // Qt talks to one host over a few connections; a ranking run sends far more requests at
+    // once. Each answer here takes 150 ms, well inside the time-out, but the last requests wait
+    // several times the time-out for a free connection; they must not fail for it.
+    Response slow = Response::text("ok");
+    slow.delayMs = 150;
+    m_server->respondWith(slow);
+    constexpr int Count = 30;
+    constexpr int Timeout = 400;
+    QList<HttpRequest*> requests;
+    std::vector<std::unique_ptr<DisposeOnExit>> disposals;
+    for (int i = 0; i < Count; ++i) {
+        HttpRequest* request = newRequest(nullptr, Timeout);
+        disposals.push_back(std::make_unique<DisposeOnExit>(request));
+        request->open("GET", QUrl(m_server->baseUrl() + u"/page%1"_s.arg(i)), true);
+        request->send();
+        requests.append(request);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(requests.cbegin(), requests.cend(),
+                                         [](const HttpRequest* r) { return r->readyState() == 4; }),
+                             20000);
+    QVERIFY2(clock.elapsed() > Timeout, "the requests were not queued; the test proves nothing");
+    for (const HttpRequest* request : std::as_const(requests))
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QCOMPARE(m_server->requests().size(), Count);
 }
 
 void TestHttpRequest::bodySizeIsBounded_data()
