@@ -1,37 +1,145 @@
 #include "TestDatabase.h"
 
 #include "SchemaFile.h"
+#include "Statement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
-TestDatabase::TestDatabase(QDate today) : m_clock(today)
+namespace {
+
+// Fails the running test; the helpers that call it return at once with an empty result.
+void failTest(const QString& what, const QString& sql, const QString& error)
 {
-    if (!m_dir.isValid())
-        m_error = u"no temporary folder: %1"_s.arg(m_dir.errorString());
-    else if (!SchemaFile::createDatabase(path(), &m_error))
-        m_error = u"cannot create %1: %2"_s.arg(path(), m_error);
-    else if (!m_connection.open(path()))
-        m_error = u"cannot open %1: %2"_s.arg(path(), m_connection.lastError());
-    m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock, m_notifier);
+    QTest::qFail(qPrintable(u"%1 %2: %3"_s.arg(what, sql, error)), __FILE__, __LINE__);
+}
+
+} // namespace
+
+TestDatabase::TestDatabase() : TestDatabase(Options{}) {}
+
+TestDatabase::TestDatabase(QDate today) : TestDatabase(Options{.today = today}) {}
+
+TestDatabase::TestDatabase(Options options) : m_clock(options.today), m_notifier(std::move(options.notifier))
+{
+    m_error = createAndOpen(options.subfolder);
+    if (!m_error.isEmpty())
+        qWarning("test database not ready: %s", qPrintable(m_error));
+    UserNotifier& notifier = m_notifier ? *m_notifier : m_collected;
+    m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock, notifier);
 }
 
 TestDatabase::~TestDatabase() = default;
 
-QString TestDatabase::path() const
+QString TestDatabase::createAndOpen(const QString& subfolder)
 {
-    return m_dir.filePath(u"data.mdb"_s);
+    if (!m_dir.isValid())
+        return u"no temporary folder: %1"_s.arg(m_dir.errorString());
+    QDir folder(m_dir.path());
+    if (!subfolder.isEmpty() && !(folder.mkpath(subfolder) && folder.cd(subfolder)))
+        return u"cannot make the folder %1"_s.arg(subfolder);
+    m_path = folder.filePath(u"data.mdb"_s);
+    QString error;
+    if (!SchemaFile::createDatabase(m_path, &error))
+        return u"cannot create %1: %2"_s.arg(m_path, error);
+    if (!m_connection.open(m_path))
+        return u"cannot open %1: %2"_s.arg(m_path, m_connection.lastError());
+    return {};
+}
+
+QString TestDatabase::folder() const
+{
+    return QFileInfo(m_path).absolutePath();
+}
+
+bool TestDatabase::exec(const QString& sql, const QVariantList& params)
+{
+    if (m_connection.execute(sql, params))
+        return true;
+    failTest(u"test SQL failed:"_s, sql, m_connection.lastError());
+    return false;
+}
+
+qint64 TestDatabase::scalar(const QString& sql, const QVariantList& params)
+{
+    Statement statement(m_connection, sql);
+    statement.bind(params);
+    return statement.step() ? statement.int64(0) : -1;
+}
+
+QStringList TestDatabase::texts(const QString& sql, const QVariantList& params)
+{
+    Statement statement(m_connection, sql);
+    statement.bind(params);
+    QStringList result;
+    while (statement.step())
+        result.append(statement.text(0));
+    return result;
+}
+
+qint64 TestDatabase::count(const QString& table)
+{
+    return scalar(u"SELECT count(*) FROM %1"_s.arg(table));
+}
+
+qint64 TestDatabase::addSite(const QString& name, const QString& domain, const QStringList& keywords,
+                             bool focused)
+{
+    if (!exec(u"INSERT INTO t_site(site_name, site_domain, focus) VALUES(?, ?, ?)"_s,
+              {name, domain, focused ? 1 : 0}))
+        return 0;
+    const qint64 siteId = m_connection.lastInsertId();
+    for (const QString& keyword : keywords) {
+        if (!addKeyword(siteId, keyword))
+            return 0;
+    }
+    return siteId;
+}
+
+qint64 TestDatabase::addKeyword(qint64 siteId, const QString& keyword, qint64 id)
+{
+    if (!exec(u"INSERT INTO t_key(ID, site_id, \"key\") VALUES(?, ?, ?)"_s,
+              {id ? QVariant(id) : QVariant(), siteId, keyword}))
+        return 0;
+    return m_connection.lastInsertId();
+}
+
+qint64 TestDatabase::keywordId(qint64 siteId, const QString& keyword)
+{
+    return scalar(u"SELECT ID FROM t_key WHERE site_id=? AND \"key\"=?"_s, {siteId, keyword});
+}
+
+void TestDatabase::addRecord(qint64 keywordId, const QVariant& date, const QVariant& google,
+                             const QVariant& baidu)
+{
+    exec(u"INSERT INTO t_order(key_id, \"date\", order_gg, order_bd) VALUES(?, ?, ?, ?)"_s,
+         {keywordId, date, google, baidu});
+}
+
+bool TestDatabase::makeCurrent(qint64 siteId)
+{
+    if (!exec(u"UPDATE t_site SET focus = (ID = ?)"_s, {siteId}))
+        return false;
+    if (m_database->LoadCurrentSite())
+        return true;
+    failTest(u"cannot load the current site"_s, QString::number(siteId), m_connection.lastError());
+    return false;
 }
 
 KeywordList TestDatabase::addCurrentSite(const QString& name, const QString& domain,
                                          const QStringList& keywords)
 {
-    KeywordList entries;
-    for (const QString& keyword : keywords)
-        entries.append({0, keyword});
-    if (!m_database->AddSite(name, domain, entries, true))
-        return {};
-    const qint64 siteId = m_database->GetSiteIdByDomain(domain);
-    if (siteId == 0 || !m_database->SetCurrentSite(siteId))
+    const qint64 siteId = addSite(name, domain, keywords);
+    if (siteId == 0 || !makeCurrent(siteId))
         return {};
     return m_currentSite.keywords;
+}
+
+void TestDatabase::failWrites(const QString& when, const QString& table)
+{
+    exec(u"CREATE TRIGGER fail_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s.arg(
+        when, table));
 }

@@ -6,53 +6,116 @@
 #include "RankDatabase.h"
 #include "UserNotifier.h"
 
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <memory>
 
-// A fresh ranking database in a temporary folder, open, with "today" pinned to a fixed day.
-// Notices meant for the user are collected instead of shown.
+// A fresh ranking database in a temporary folder, open, with the store on top of it and "today"
+// pinned to a fixed day. The store's notices are collected instead of shown unless the test
+// passes a notifier of its own (a MessageBoxNotifier, say, to see them in MessageBox::shown()).
 //
-//     TestDatabase db;
+// Rows are seeded with plain SQL, so tests do not lean on the code they check. A seeding
+// statement that fails fails the running test with the database's reason.
+//
+//     TestDatabase db(QDate(2026, 12, 8));
 //     QVERIFY2(db.isOpen(), qPrintable(db.error()));
 //     const KeywordList keywords = db.addCurrentSite(u"花店"_s, u"example.com"_s, {u"鲜花"_s});
 //     ... db.database().GetTodayGooglePosition(keywords[0].id) ...
 class TestDatabase
 {
 public:
-    explicit TestDatabase(QDate today = QDate(2026, 3, 14));
+    // Every member has an initializer, so designated initializers may leave any of them out.
+    struct Options
+    {
+        // "Today" for everything the store dates.
+        QDate today = QDate(2026, 3, 14);
+        // Where the store's notices go; null collects them for notices().
+        std::unique_ptr<UserNotifier> notifier = nullptr;
+        // A folder inside the temporary one to hold data.mdb, made as needed.
+        QString subfolder = {};
+    };
+
+    // What the store wanted to tell the user.
+    struct Notice
+    {
+        QString title;
+        QString text;
+    };
+
+    TestDatabase();
+    explicit TestDatabase(QDate today);
+    explicit TestDatabase(Options options);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     bool isOpen() const { return m_connection.isOpen(); }
     QString error() const { return m_error; }
-    QString path() const;
+    // The database file, and the folder that holds it.
+    QString path() const { return m_path; }
+    QString folder() const;
 
     RankDatabase& database() { return *m_database; }
     Connection& connection() { return m_connection; }
     CurrentSite& currentSite() { return m_currentSite; }
     FixedClock& clock() { return m_clock; }
-    // Texts the store wanted to show the user, oldest first.
-    const QStringList& notices() const { return m_notifier.notices; }
+    // Notices collected when no notifier of the test's own was given, oldest first.
+    const QList<Notice>& notices() const { return m_collected.notices; }
+    void clearNotices() { m_collected.notices.clear(); }
 
+    // Runs a statement that returns no rows; false (and the test failed) when it did not succeed.
+    bool exec(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row as an integer; -1 when there is no row.
+    qint64 scalar(const QString& sql, const QVariantList& params = {});
+    // The first column of every row as text.
+    QStringList texts(const QString& sql, const QVariantList& params = {});
+    qint64 count(const QString& table);
+
+    // A site with these keywords in this order, marked current in the file when focused (nothing
+    // is loaded into currentSite()). Returns the site's ID, 0 when it could not be stored.
+    qint64 addSite(const QString& name, const QString& domain, const QStringList& keywords = {},
+                   bool focused = false);
+    // A keyword of the site with the given ID, or the next free one when id is 0. Returns its ID.
+    qint64 addKeyword(qint64 siteId, const QString& keyword, qint64 id = 0);
+    qint64 keywordId(qint64 siteId, const QString& keyword);
+    // One ranking record as stored: the date is bound as given, a QDate or a text as another tool
+    // may have written it; a null position leaves that engine's column unstored. Without positions
+    // the record holds Google 3 and Baidu "100+".
+    void addRecord(qint64 keywordId, const QVariant& date, const QVariant& google = QStringLiteral("3"),
+                   const QVariant& baidu = QStringLiteral("100+"));
+
+    // Marks the site as the only current one in the file and loads it, as the program does at
+    // start-up; false (and the test failed) when it could not be loaded.
+    bool makeCurrent(qint64 siteId);
     // Adds a site with these keywords, makes it the current one and returns its keywords with
     // their IDs; empty when that failed.
     KeywordList addCurrentSite(const QString& name, const QString& domain, const QStringList& keywords);
 
+    // Makes every statement of the kind ("INSERT", "UPDATE", "DELETE") on the table fail the way
+    // a full disk or a locked file would, so the handling of a failed write can be watched.
+    void failWrites(const QString& when, const QString& table);
+
 private:
+    // The reason the database could not be made ready, or nothing.
+    QString createAndOpen(const QString& subfolder);
+
     struct CollectingNotifier final : UserNotifier
     {
-        void inform(const QString&, const QString& text) override { notices.append(text); }
-        QStringList notices;
+        void inform(const QString& title, const QString& text) override { notices.append({title, text}); }
+        QList<Notice> notices;
     };
 
+    // First, so the folder outlives the connection to the file inside it.
     QTemporaryDir m_dir;
+    QString m_path;
     Connection m_connection;
     CurrentSite m_currentSite;
     FixedClock m_clock;
-    CollectingNotifier m_notifier;
+    CollectingNotifier m_collected;
+    std::unique_ptr<UserNotifier> m_notifier;
     std::unique_ptr<RankDatabase> m_database;
     QString m_error;
 };
