@@ -1,8 +1,14 @@
-#include "StoreFixture.h"
+#include "Connection.h"
+#include "Recordset.h"
+#include "SchemaFile.h"
+#include "TestDatabase.h"
+#include "Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -122,11 +128,11 @@ void TestConnection::createRefusesExistingFile()
 
 void TestConnection::recordsetKnowsCountAndReadsEmptyForNullAndAbsent()
 {
-    StoreFixture f;
+    TestDatabase f;
     f.exec(
         u"INSERT INTO t_order(key_id, \"date\", order_gg) VALUES(1, '2026-12-01', '7'), (2, '2026-12-02', NULL)"_s);
 
-    Recordset rs(f.connection, u"SELECT key_id, order_gg, order_bd FROM t_order ORDER BY key_id"_s);
+    Recordset rs(f.connection(), u"SELECT key_id, order_gg, order_bd FROM t_order ORDER BY key_id"_s);
     QVERIFY(rs.isOpen());
     QCOMPARE(rs.recordCount(), 2);
     QCOMPARE(rs.int64(u"KEY_ID"_s), 1); // names compare without regard to case
@@ -141,7 +147,7 @@ void TestConnection::recordsetKnowsCountAndReadsEmptyForNullAndAbsent()
     QVERIFY(rs.eof());
     QCOMPARE(rs.int64(u"key_id"_s), 0);
 
-    Recordset none(f.connection, u"SELECT ID FROM t_site WHERE ID=?"_s, {42});
+    Recordset none(f.connection(), u"SELECT ID FROM t_site WHERE ID=?"_s, {42});
     QVERIFY(none.isOpen());
     QCOMPARE(none.recordCount(), 0);
     QCOMPARE(none.int64(u"ID"_s), 0);
@@ -150,9 +156,9 @@ void TestConnection::recordsetKnowsCountAndReadsEmptyForNullAndAbsent()
 
 void TestConnection::recordsetReadsDatesWithOrWithoutTime()
 {
-    StoreFixture f;
+    TestDatabase f;
     f.exec(u"INSERT INTO t_order(key_id, \"date\") VALUES(1, '2026-12-08'), (2, '2026-03-07 08:30:00')"_s);
-    Recordset rs(f.connection, u"SELECT \"date\" FROM t_order ORDER BY key_id"_s);
+    Recordset rs(f.connection(), u"SELECT \"date\" FROM t_order ORDER BY key_id"_s);
     QCOMPARE(rs.date(u"date"_s), QDate(2026, 12, 8));
     rs.moveNext();
     QCOMPARE(rs.date(u"date"_s), QDate(2026, 3, 7));
@@ -160,32 +166,32 @@ void TestConnection::recordsetReadsDatesWithOrWithoutTime()
 
 void TestConnection::failedStatementsAreReported()
 {
-    StoreFixture f;
-    QVERIFY(!f.connection.execute(u"INSERT INTO t_nothing VALUES(1)"_s));
-    QVERIFY(!f.connection.lastError().isEmpty());
+    TestDatabase f;
+    QVERIFY(!f.connection().execute(u"INSERT INTO t_nothing VALUES(1)"_s));
+    QVERIFY(!f.connection().lastError().isEmpty());
 
     f.exec(
         u"CREATE TRIGGER no_sites BEFORE INSERT ON t_site BEGIN SELECT RAISE(ABORT, 'disk says no'); END"_s);
-    QVERIFY(!f.connection.execute(u"INSERT INTO t_site(site_name, site_domain) VALUES(?, ?)"_s,
-                                  {u"a"_s, u"b"_s}));
-    QVERIFY(f.connection.lastError().contains(u"disk says no"_s));
+    QVERIFY(!f.connection().execute(u"INSERT INTO t_site(site_name, site_domain) VALUES(?, ?)"_s,
+                                    {u"a"_s, u"b"_s}));
+    QVERIFY(f.connection().lastError().contains(u"disk says no"_s));
 
-    Recordset broken(f.connection, u"SELECT nonsense FROM"_s);
+    Recordset broken(f.connection(), u"SELECT nonsense FROM"_s);
     QVERIFY(!broken.isOpen());
     QCOMPARE(broken.recordCount(), 0);
 }
 
 void TestConnection::transactionRollsBackUnlessCommitted()
 {
-    StoreFixture f;
+    TestDatabase f;
     {
-        Transaction t(f.connection);
+        Transaction t(f.connection());
         QVERIFY(t.isActive());
         f.exec(u"INSERT INTO t_site(site_name, site_domain) VALUES('a', 'a.com')"_s);
     }
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 0);
     {
-        Transaction t(f.connection);
+        Transaction t(f.connection());
         f.exec(u"INSERT INTO t_site(site_name, site_domain) VALUES('a', 'a.com')"_s);
         QVERIFY(t.commit());
     }

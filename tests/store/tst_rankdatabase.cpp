@@ -1,6 +1,16 @@
-#include "StoreFixture.h"
+#include "Recordset.h"
+#include "TestDatabase.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// "Today" for the store in these tests.
+const QDate Today(2026, 12, 12);
+
+} // namespace
 
 class TestRankDatabase : public QObject
 {
@@ -40,13 +50,13 @@ void TestRankDatabase::addSiteRefusesDuplicateDomain_data()
 void TestRankDatabase::addSiteRefusesDuplicateDomain()
 {
     QFETCH(QString, second);
-    StoreFixture f;
+    TestDatabase f(Today);
     f.addSite(u"一号站"_s, u"example.com"_s);
 
-    QVERIFY(!f.database->AddSite(u"二号站"_s, second, {{0, u"seo"_s}}, true));
-    QCOMPARE(f.notifier.notices.size(), 1);
-    QCOMPARE(f.notifier.notices.at(0).title, u"温馨提示"_s);
-    QCOMPARE(f.notifier.notices.at(0).text, u"对不起,该域名的网站已经存在，请不要重复添加。"_s);
+    QVERIFY(!f.database().AddSite(u"二号站"_s, second, {{0, u"seo"_s}}, true));
+    QCOMPARE(f.notices().size(), 1);
+    QCOMPARE(f.notices().at(0).title, u"温馨提示"_s);
+    QCOMPARE(f.notices().at(0).text, u"对不起,该域名的网站已经存在，请不要重复添加。"_s);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 1);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 0);
 }
@@ -67,19 +77,19 @@ void TestRankDatabase::addSiteStoresKeywordsOnlyWhenAsked()
     QFETCH(QStringList, keywords);
     QFETCH(bool, withKeywords);
     QFETCH(int, stored);
-    StoreFixture f;
+    TestDatabase f(Today);
     KeywordList list;
     for (const QString& k : keywords)
         list.append({0, k});
 
-    QVERIFY(f.database->AddSite(u"站"_s, u"example.com"_s, list, withKeywords));
-    const qint64 siteId = f.database->GetSiteIdByDomain(u"example.com"_s);
+    QVERIFY(f.database().AddSite(u"站"_s, u"example.com"_s, list, withKeywords));
+    const qint64 siteId = f.database().GetSiteIdByDomain(u"example.com"_s);
     QVERIFY(siteId > 0);
     QCOMPARE(f.scalar(u"SELECT focus FROM t_site WHERE ID=?"_s, {siteId}), 0); // never made current here
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key WHERE site_id=?"_s, {siteId}), stored);
-    QCOMPARE(f.currentSite.siteId, 0);
+    QCOMPARE(f.currentSite().siteId, 0);
     if (stored == 3) {
-        Recordset rs(f.connection, u"SELECT \"key\" FROM t_key ORDER BY ID"_s);
+        Recordset rs(f.connection(), u"SELECT \"key\" FROM t_key ORDER BY ID"_s);
         QCOMPARE(rs.text(u"key"_s), u"seo"_s);
         rs.moveNext();
         QCOMPARE(rs.text(u"key"_s), u"排名"_s);
@@ -88,48 +98,48 @@ void TestRankDatabase::addSiteStoresKeywordsOnlyWhenAsked()
 
 void TestRankDatabase::addSiteWritesNothingWhenAKeywordFails()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     f.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON t_key WHEN NEW.\"key\"='bad' "
            u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
-    QVERIFY(!f.database->AddSite(u"站"_s, u"example.com"_s, {{0, u"good"_s}, {0, u"bad"_s}}, true));
+    QVERIFY(!f.database().AddSite(u"站"_s, u"example.com"_s, {{0, u"good"_s}, {0, u"bad"_s}}, true));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 0);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 0);
 }
 
 void TestRankDatabase::setCurrentSiteLeavesExactlyOneFocus()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"k1"_s});
     const qint64 b = f.addSite(u"乙"_s, u"b.com"_s, {u"k2"_s, u"k3"_s});
 
-    QVERIFY(f.database->SetCurrentSite(a));
-    QVERIFY(f.database->SetCurrentSite(b));
+    QVERIFY(f.database().SetCurrentSite(a));
+    QVERIFY(f.database().SetCurrentSite(b));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site WHERE focus=1"_s), 1);
     QCOMPARE(f.scalar(u"SELECT ID FROM t_site WHERE focus=1"_s), b);
-    QVERIFY(f.database->IsCurrentSite(b));
-    QVERIFY(!f.database->IsCurrentSite(a));
+    QVERIFY(f.database().IsCurrentSite(b));
+    QVERIFY(!f.database().IsCurrentSite(a));
 
-    QCOMPARE(f.currentSite.siteId, b);
-    QCOMPARE(f.currentSite.siteName, u"乙"_s);
-    QCOMPARE(f.currentSite.domain, u"b.com"_s);
-    const KeywordList expected{{f.database->GetKeywordId(u"k2"_s, b), u"k2"_s},
-                               {f.database->GetKeywordId(u"k3"_s, b), u"k3"_s}};
-    QCOMPARE(f.currentSite.keywords, expected);
+    QCOMPARE(f.currentSite().siteId, b);
+    QCOMPARE(f.currentSite().siteName, u"乙"_s);
+    QCOMPARE(f.currentSite().domain, u"b.com"_s);
+    const KeywordList expected{{f.database().GetKeywordId(u"k2"_s, b), u"k2"_s},
+                               {f.database().GetKeywordId(u"k3"_s, b), u"k3"_s}};
+    QCOMPARE(f.currentSite().keywords, expected);
 }
 
 void TestRankDatabase::setCurrentSiteRefusesCurrentAndUnknownSites()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s);
-    QVERIFY(f.database->SetCurrentSite(a));
+    QVERIFY(f.database().SetCurrentSite(a));
 
-    QVERIFY(!f.database->SetCurrentSite(a));
-    QVERIFY(f.notifier.notices.isEmpty());
+    QVERIFY(!f.database().SetCurrentSite(a));
+    QVERIFY(f.notices().isEmpty());
 
     // A site that is gone must not leave the program without a current site.
-    QVERIFY(!f.database->SetCurrentSite(a + 100));
+    QVERIFY(!f.database().SetCurrentSite(a + 100));
     QCOMPARE(f.scalar(u"SELECT ID FROM t_site WHERE focus=1"_s), a);
-    QCOMPARE(f.currentSite.siteId, a);
+    QCOMPARE(f.currentSite().siteId, a);
 }
 
 void TestRankDatabase::loadCurrentSiteNeedsExactlyOneFocus_data()
@@ -142,72 +152,72 @@ void TestRankDatabase::loadCurrentSiteNeedsExactlyOneFocus_data()
 void TestRankDatabase::loadCurrentSiteNeedsExactlyOneFocus()
 {
     QFETCH(int, focused);
-    StoreFixture f;
+    TestDatabase f(Today);
     f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
     f.addSite(u"乙"_s, u"b.com"_s);
     f.exec(u"UPDATE t_site SET focus=1 WHERE ID IN (SELECT ID FROM t_site ORDER BY ID LIMIT ?)"_s, {focused});
 
-    f.currentSite = {7, u"旧"_s, u"old.com"_s, {{9, u"old"_s}}};
-    QVERIFY(!f.database->LoadCurrentSite());
-    QCOMPARE(f.currentSite.siteId, 7);
-    QCOMPARE(f.currentSite.domain, u"old.com"_s);
-    QCOMPARE(f.currentSite.keywords.size(), 1);
+    f.currentSite() = {7, u"旧"_s, u"old.com"_s, {{9, u"old"_s}}};
+    QVERIFY(!f.database().LoadCurrentSite());
+    QCOMPARE(f.currentSite().siteId, 7);
+    QCOMPARE(f.currentSite().domain, u"old.com"_s);
+    QCOMPARE(f.currentSite().keywords.size(), 1);
 }
 
 void TestRankDatabase::addKeywordStoresTrimmedAndRefusesDuplicates()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     const qint64 site = f.addSite(u"甲"_s, u"a.com"_s);
     const qint64 other = f.addSite(u"乙"_s, u"b.com"_s);
 
-    const qint64 id = f.database->AddKeyword(site, u"  关键词 排名  "_s);
+    const qint64 id = f.database().AddKeyword(site, u"  关键词 排名  "_s);
     QVERIFY(id > 0);
-    Recordset rs(f.connection, u"SELECT site_id, \"key\" FROM t_key WHERE ID=?"_s, {id});
+    Recordset rs(f.connection(), u"SELECT site_id, \"key\" FROM t_key WHERE ID=?"_s, {id});
     QCOMPARE(rs.text(u"key"_s), u"关键词 排名"_s);
     QCOMPARE(rs.int64(u"site_id"_s), site);
-    QCOMPARE(f.database->GetKeywordId(u" 关键词 排名"_s, site), id);
+    QCOMPARE(f.database().GetKeywordId(u" 关键词 排名"_s, site), id);
 
     for (const QString& again : {u"关键词 排名"_s, u"\t关键词 排名 "_s}) {
-        f.notifier.notices.clear();
-        QCOMPARE(f.database->AddKeyword(site, again), 0);
-        QCOMPARE(f.notifier.notices.size(), 1);
-        QCOMPARE(f.notifier.notices.at(0).title, u"温馨提示"_s);
-        QCOMPARE(f.notifier.notices.at(0).text, u"对不起，该站的同名关键词已经存在。"_s);
+        f.clearNotices();
+        QCOMPARE(f.database().AddKeyword(site, again), 0);
+        QCOMPARE(f.notices().size(), 1);
+        QCOMPARE(f.notices().at(0).title, u"温馨提示"_s);
+        QCOMPARE(f.notices().at(0).text, u"对不起，该站的同名关键词已经存在。"_s);
     }
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 1);
 
     // Another site may have the same keyword.
-    QVERIFY(f.database->AddKeyword(other, u"关键词 排名"_s) > 0);
+    QVERIFY(f.database().AddKeyword(other, u"关键词 排名"_s) > 0);
 }
 
 void TestRankDatabase::deleteSiteRemovesOnlyThatSite()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"a1"_s, u"a2"_s});
     const qint64 b = f.addSite(u"乙"_s, u"b.com"_s, {u"b1"_s});
     for (const auto& [site, keyword] : {std::pair{a, u"a1"_s}, {a, u"a2"_s}, {b, u"b1"_s}})
-        QVERIFY(f.database->SaveGooglePosition(f.database->GetKeywordId(keyword, site), 3));
+        QVERIFY(f.database().SaveGooglePosition(f.database().GetKeywordId(keyword, site), 3));
 
-    QVERIFY(f.database->DeleteSite(qint32(a)));
+    QVERIFY(f.database().DeleteSite(qint32(a)));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 1);
     QCOMPARE(f.scalar(u"SELECT ID FROM t_site"_s), b);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 1);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
-    QCOMPARE(f.scalar(u"SELECT key_id FROM t_order"_s), f.database->GetKeywordId(u"b1"_s, b));
+    QCOMPARE(f.scalar(u"SELECT key_id FROM t_order"_s), f.database().GetKeywordId(u"b1"_s, b));
 }
 
 void TestRankDatabase::deleteKeywordRemovesOnlyThatKeyword()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"a1"_s, u"a2"_s});
-    const qint64 a1 = f.database->GetKeywordId(u"a1"_s, a);
-    const qint64 a2 = f.database->GetKeywordId(u"a2"_s, a);
-    QVERIFY(f.database->SaveGooglePosition(a1, 1));
-    f.clock.setToday(f.clock.today().addDays(1));
-    QVERIFY(f.database->SaveBaiduPosition(a1, 2));
-    QVERIFY(f.database->SaveBaiduPosition(a2, 5));
+    const qint64 a1 = f.database().GetKeywordId(u"a1"_s, a);
+    const qint64 a2 = f.database().GetKeywordId(u"a2"_s, a);
+    QVERIFY(f.database().SaveGooglePosition(a1, 1));
+    f.clock().setToday(f.clock().today().addDays(1));
+    QVERIFY(f.database().SaveBaiduPosition(a1, 2));
+    QVERIFY(f.database().SaveBaiduPosition(a2, 5));
 
-    QVERIFY(f.database->DeleteKeyword(a1));
+    QVERIFY(f.database().DeleteKeyword(a1));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 1);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
     QCOMPARE(f.scalar(u"SELECT key_id FROM t_order"_s), a2);
@@ -236,70 +246,70 @@ void TestRankDatabase::positionText()
 
 void TestRankDatabase::savesKeepOneRecordPerKeywordAndDay()
 {
-    StoreFixture f;
+    TestDatabase f(Today);
     const qint64 site = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
-    const qint64 key = f.database->GetKeywordId(u"k"_s, site);
-    QCOMPARE(f.database->GetTodayRecordId(key), 0);
-    QCOMPARE(f.database->GetTodayGooglePosition(key), QString());
+    const qint64 key = f.database().GetKeywordId(u"k"_s, site);
+    QCOMPARE(f.database().GetTodayRecordId(key), 0);
+    QCOMPARE(f.database().GetTodayGooglePosition(key), QString());
 
-    QVERIFY(f.database->SaveGooglePosition(key, 7));
-    const qint64 record = f.database->GetTodayRecordId(key);
+    QVERIFY(f.database().SaveGooglePosition(key, 7));
+    const qint64 record = f.database().GetTodayRecordId(key);
     QVERIFY(record > 0);
-    QCOMPARE(f.database->GetTodayGooglePosition(key), u"7"_s);
+    QCOMPARE(f.database().GetTodayGooglePosition(key), u"7"_s);
     QCOMPARE(f.scalar(u"SELECT order_bd IS NULL FROM t_order"_s), 1);
 
-    QVERIFY(f.database->SaveBaiduPosition(key, 1000));
-    QVERIFY(f.database->SaveGooglePosition(key, 12));
+    QVERIFY(f.database().SaveBaiduPosition(key, 1000));
+    QVERIFY(f.database().SaveGooglePosition(key, 12));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
-    QCOMPARE(f.database->GetTodayRecordId(key), record);
-    QCOMPARE(f.database->GetTodayGooglePosition(key), u"12"_s);
-    QCOMPARE(f.database->GetTodayBaiduPosition(key), u"100+"_s);
+    QCOMPARE(f.database().GetTodayRecordId(key), record);
+    QCOMPARE(f.database().GetTodayGooglePosition(key), u"12"_s);
+    QCOMPARE(f.database().GetTodayBaiduPosition(key), u"100+"_s);
 
-    Recordset rs(f.connection, u"SELECT \"date\" FROM t_order"_s);
+    Recordset rs(f.connection(), u"SELECT \"date\" FROM t_order"_s);
     QCOMPARE(rs.date(u"date"_s), QDate(2026, 12, 12));
 
     // Even a writer that does not look first cannot add a second record for the day.
-    QVERIFY(!f.connection.execute(u"INSERT INTO t_order(key_id, \"date\") VALUES(?, '2026-12-12 23:59:00')"_s,
-                                  {key}));
+    QVERIFY(!f.connection().execute(
+        u"INSERT INTO t_order(key_id, \"date\") VALUES(?, '2026-12-12 23:59:00')"_s, {key}));
 }
 
 void TestRankDatabase::yesterdaysRecordIsNotToday()
 {
-    StoreFixture f;
-    const qint64 key = f.database->GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
-    QVERIFY(f.database->SaveGooglePosition(key, 3));
-    const qint64 yesterday = f.database->GetTodayRecordId(key);
+    TestDatabase f(Today);
+    const qint64 key = f.database().GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
+    QVERIFY(f.database().SaveGooglePosition(key, 3));
+    const qint64 yesterday = f.database().GetTodayRecordId(key);
 
-    f.clock.setToday(QDate(2026, 12, 13));
-    QCOMPARE(f.database->GetTodayRecordId(key), 0);
-    QVERIFY(f.database->SaveGooglePosition(key, 4));
+    f.clock().setToday(QDate(2026, 12, 13));
+    QCOMPARE(f.database().GetTodayRecordId(key), 0);
+    QVERIFY(f.database().SaveGooglePosition(key, 4));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 2);
     QCOMPARE(f.scalar(u"SELECT order_gg FROM t_order WHERE ID=?"_s, {yesterday}), 3);
-    QCOMPARE(f.database->GetTodayGooglePosition(key), u"4"_s);
+    QCOMPARE(f.database().GetTodayGooglePosition(key), u"4"_s);
 }
 
 void TestRankDatabase::recordWithTimeOfDayIsStillToday()
 {
-    StoreFixture f;
-    const qint64 key = f.database->GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
+    TestDatabase f(Today);
+    const qint64 key = f.database().GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
     f.exec(u"INSERT INTO t_order(key_id, \"date\", order_gg) VALUES(?, '2026-12-12 08:30:00', '5')"_s, {key});
     const qint64 record = f.scalar(u"SELECT ID FROM t_order"_s);
 
-    QCOMPARE(f.database->GetTodayRecordId(key), record);
-    QCOMPARE(f.database->GetTodayGooglePosition(key), u"5"_s);
-    QVERIFY(f.database->SaveBaiduPosition(key, 9));
+    QCOMPARE(f.database().GetTodayRecordId(key), record);
+    QCOMPARE(f.database().GetTodayGooglePosition(key), u"5"_s);
+    QVERIFY(f.database().SaveBaiduPosition(key, 9));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
-    QCOMPARE(f.database->GetTodayBaiduPosition(key), u"9"_s);
+    QCOMPARE(f.database().GetTodayBaiduPosition(key), u"9"_s);
 }
 
 void TestRankDatabase::failedSaveIsReported()
 {
-    StoreFixture f;
-    const qint64 key = f.database->GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
+    TestDatabase f(Today);
+    const qint64 key = f.database().GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
     f.exec(
         u"CREATE TRIGGER full_disk BEFORE INSERT ON t_order BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
-    QVERIFY(!f.database->SaveGooglePosition(key, 1));
-    QVERIFY(f.connection.lastError().contains(u"disk full"_s));
+    QVERIFY(!f.database().SaveGooglePosition(key, 1));
+    QVERIFY(f.connection().lastError().contains(u"disk full"_s));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 0);
 }
 
@@ -318,21 +328,23 @@ void TestRankDatabase::hostileTextsRoundTrip_data()
 void TestRankDatabase::hostileTextsRoundTrip()
 {
     QFETCH(QString, text);
-    StoreFixture f;
-    const qint64 site = f.addSite(text, text, {text});
+    TestDatabase f(Today);
+    // Written by the store itself: the texts go in as well as out.
+    QVERIFY(f.database().AddSite(text, text, {{0, text}}, true));
+    const qint64 site = f.database().GetSiteIdByDomain(text);
     QVERIFY(site > 0);
-    QVERIFY(f.database->SiteExists(text));
-    const qint64 key = f.database->GetKeywordId(text, site);
+    QVERIFY(f.database().SiteExists(text));
+    const qint64 key = f.database().GetKeywordId(text, site);
     QVERIFY(key > 0);
-    QVERIFY(f.database->KeywordExists(text, site));
+    QVERIFY(f.database().KeywordExists(text, site));
 
     // Wildcards match only themselves.
-    QVERIFY(!f.database->SiteExists(u"100xyoff"_s));
+    QVERIFY(!f.database().SiteExists(u"100xyoff"_s));
 
-    QVERIFY(f.database->SetCurrentSite(site));
-    QCOMPARE(f.currentSite.siteName, text);
-    QCOMPARE(f.currentSite.domain, text);
-    QCOMPARE(f.currentSite.keywords, (KeywordList{{key, text}}));
+    QVERIFY(f.database().SetCurrentSite(site));
+    QCOMPARE(f.currentSite().siteName, text);
+    QCOMPARE(f.currentSite().domain, text);
+    QCOMPARE(f.currentSite().keywords, (KeywordList{{key, text}}));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 1);
 }
 

@@ -27,7 +27,7 @@ TestDatabase::TestDatabase(Options options) : m_clock(options.today), m_notifier
 {
     m_error = createAndOpen(options.subfolder);
     if (!m_error.isEmpty())
-        qWarning("test database not ready: %s", qPrintable(m_error));
+        QTest::qFail(qPrintable(u"test database not ready: "_s + m_error), __FILE__, __LINE__);
     UserNotifier& notifier = m_notifier ? *m_notifier : m_collected;
     m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock, notifier);
 }

@@ -17,8 +17,8 @@
 // pinned to a fixed day. The store's notices are collected instead of shown unless the test
 // passes a notifier of its own (a MessageBoxNotifier, say, to see them in MessageBox::shown()).
 //
-// Rows are seeded with plain SQL, so tests do not lean on the code they check. A seeding
-// statement that fails fails the running test with the database's reason.
+// Rows are seeded with plain SQL, so tests do not lean on the code they check. A database that
+// cannot be made ready, or a seeding statement that fails, fails the running test with the reason.
 //
 //     TestDatabase db(QDate(2026, 12, 8));
 //     QVERIFY2(db.isOpen(), qPrintable(db.error()));
