@@ -1,10 +1,14 @@
 #include "AppContext.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "MessageBoxNotifier.h"
 #include "RankingGridModel.h"
-#include "UiTestDatabase.h"
+#include "SchemaFile.h"
+#include "TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -31,6 +35,14 @@ private Q_SLOTS:
 };
 
 namespace {
+
+// The store's notices go through the message-box seam, so the tests see them in MessageBox::shown().
+TestDatabase::Options uiDatabase(const QString& subfolder = {})
+{
+    return {.today = QDate(2026, 12, 8),
+            .notifier = std::make_unique<MessageBoxNotifier>(),
+            .subfolder = subfolder};
+}
 
 QString sitePaneText(const MainWindow& window)
 {
@@ -112,11 +124,11 @@ void AppStartupTest::unusableDatabase()
 
 void AppStartupTest::folderWithSpacesAndChinese()
 {
-    UiTestDatabase db(u"Program Files/关键词 排名 统计"_s);
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase(u"Program Files/关键词 排名 统计"_s));
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     db.addKeyword(site, u"关键词"_s);
-    db.connection.close();
+    db.connection().close();
 
     AppContext context(AppContext::databasePathIn(db.folder()));
     MainWindow window(context.database());
@@ -136,14 +148,14 @@ void AppStartupTest::noCurrentSite_data()
 void AppStartupTest::noCurrentSite()
 {
     QFETCH(QList<int>, focus);
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
     for (int i = 0; i < focus.size(); ++i) {
-        const qint64 site = db.addSite(u"站%1"_s.arg(i), u"s%1.com"_s.arg(i), focus.at(i) == 1);
+        const qint64 site = db.addSite(u"站%1"_s.arg(i), u"s%1.com"_s.arg(i), {}, focus.at(i) == 1);
         const qint64 keyword = db.addKeyword(site, u"词%1"_s.arg(i));
         db.addRecord(keyword, u"2026-12-08"_s, u"1"_s, u"2"_s);
     }
-    db.connection.close();
+    db.connection().close();
 
     AppContext context(db.path());
     MainWindow window(context.database());
@@ -162,10 +174,10 @@ void AppStartupTest::noCurrentSite()
 
 void AppStartupTest::currentSiteWithoutKeywords()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    db.addSite(u"空站"_s, u"empty.cn"_s, true);
-    db.connection.close();
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    db.addSite(u"空站"_s, u"empty.cn"_s, {}, true);
+    db.connection().close();
 
     AppContext context(db.path());
     MainWindow window(context.database());
@@ -179,15 +191,15 @@ void AppStartupTest::currentSiteWithoutKeywords()
 
 void AppStartupTest::currentSiteWithHistory()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
     db.addSite(u"别的"_s, u"other.org"_s);
-    const qint64 site = db.addSite(u"我的网站"_s, u"www.example.com"_s, true);
+    const qint64 site = db.addSite(u"我的网站"_s, u"www.example.com"_s, {}, true);
     const qint64 first = db.addKeyword(site, u"英语培训"_s);
     const qint64 second = db.addKeyword(site, u"seo"_s);
     db.addRecord(first, u"2026-12-07"_s, u"3"_s, u"100+"_s);
     db.addRecord(second, u"2026-12-08"_s, u"1"_s, u"2"_s);
-    db.connection.close();
+    db.connection().close();
 
     AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)));
     MainWindow window(context.database());

@@ -1,7 +1,8 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "MessageBoxNotifier.h"
 #include "RankingGridModel.h"
-#include "UiTestDatabase.h"
+#include "TestDatabase.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,16 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The store's notices go through the message-box seam, so the tests see them in MessageBox::shown().
+TestDatabase::Options uiDatabase()
+{
+    return {.today = QDate(2026, 12, 8), .notifier = std::make_unique<MessageBoxNotifier>()};
+}
+
+} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -42,7 +53,7 @@ private Q_SLOTS:
 private:
     QAction* menuAction(const QString& menu, const QString& item) const;
 
-    std::unique_ptr<UiTestDatabase> m_db;
+    std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_calls;
     QList<QUrl> m_opened;
@@ -53,9 +64,9 @@ void MainWindowTest::init()
     MessageBox::reset();
     m_calls.clear();
     m_opened.clear();
-    m_db = std::make_unique<UiTestDatabase>();
-    QVERIFY(m_db->isReady());
-    m_window = std::make_unique<MainWindow>(m_db->database);
+    m_db = std::make_unique<TestDatabase>(uiDatabase());
+    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
+    m_window = std::make_unique<MainWindow>(m_db->database());
     m_window->setUrlOpener([this](const QUrl& url) {
         m_opened.append(url);
         return true;
@@ -185,10 +196,10 @@ void MainWindowTest::statusBarPanes()
 
 void MainWindowTest::showCurrentSite()
 {
-    const qint64 site = m_db->addSite(u"我的网站"_s, u"www.example.com"_s, true);
+    const qint64 site = m_db->addSite(u"我的网站"_s, u"www.example.com"_s, {}, true);
     const qint64 a = m_db->addKeyword(site, u"英语培训"_s);
     const qint64 b = m_db->addKeyword(site, u"seo 工具"_s);
-    QVERIFY(m_db->database.LoadCurrentSite());
+    QVERIFY(m_db->database().LoadCurrentSite());
     m_window->ShowCurrentSite();
 
     auto* pane = m_window->findChild<QLabel*>(u"状态条1窗格1"_s);
@@ -203,7 +214,7 @@ void MainWindowTest::showCurrentSite()
     // Another site replaces the list and the text entirely.
     const qint64 other = m_db->addSite(u"另一个"_s, u"other.cn"_s);
     const qint64 c = m_db->addKeyword(other, u"唯一"_s);
-    QVERIFY(m_db->database.SetCurrentSite(other));
+    QVERIFY(m_db->database().SetCurrentSite(other));
     m_window->ShowCurrentSite();
     QCOMPARE(pane->text(), u"[另一个] other.cn   关键词数目:1"_s);
     QCOMPARE(list->count(), 1);
@@ -213,10 +224,10 @@ void MainWindowTest::showCurrentSite()
 
 void MainWindowTest::keywordIdsKeepTheirFullWidth()
 {
-    const qint64 site = m_db->addSite(u"站"_s, u"a.com"_s, true);
+    const qint64 site = m_db->addSite(u"站"_s, u"a.com"_s, {}, true);
     const qint64 big = m_db->addKeyword(site, u"大编号"_s, Q_INT64_C(5000000001));
     QCOMPARE(big, Q_INT64_C(5000000001));
-    QVERIFY(m_db->database.LoadCurrentSite());
+    QVERIFY(m_db->database().LoadCurrentSite());
     m_window->ShowCurrentSite();
     QCOMPARE(m_window->keywordList()->item(0)->data(Qt::UserRole).toLongLong(), big);
 }

@@ -1,8 +1,9 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "MessageBoxNotifier.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
-#include "UiTestDatabase.h"
+#include "TestDatabase.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -13,6 +14,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The store's notices go through the message-box seam, so the tests see them in MessageBox::shown().
+TestDatabase::Options uiDatabase()
+{
+    return {.today = QDate(2026, 12, 8), .notifier = std::make_unique<MessageBoxNotifier>()};
+}
 
 QString cell(const QAbstractItemModel* model, int row, int column)
 {
@@ -52,9 +59,9 @@ private Q_SLOTS:
 // Opens the main window on the database's current site, as start-up does.
 struct GridFixture
 {
-    explicit GridFixture(UiTestDatabase& db) : window(db.database)
+    explicit GridFixture(TestDatabase& db) : window(db.database())
     {
-        db.database.LoadCurrentSite();
+        db.database().LoadCurrentSite();
         window.RefreshRankingGrid();
         view = window.findChild<RankingGridView*>(u"高级表格1"_s);
         model = view ? view->model() : nullptr;
@@ -67,9 +74,9 @@ struct GridFixture
 
 void RankingGridTest::twoKeywordsOverThreeDays()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 first = db.addKeyword(site, u"英语培训"_s);
     const qint64 second = db.addKeyword(site, u"seo"_s);
     db.addRecord(first, u"2026-11-30"_s, u"3"_s, u"12"_s);
@@ -108,16 +115,16 @@ void RankingGridTest::twoKeywordsOverThreeDays()
 
 void RankingGridTest::keywordColumnsFollowTheSitesOrder()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 a = db.addKeyword(site, u"a"_s);
     const qint64 b = db.addKeyword(site, u"b"_s);
     db.addRecord(a, u"2026-12-08"_s, u"1"_s, u"2"_s);
     db.addRecord(b, u"2026-12-08"_s, u"3"_s, u"4"_s);
 
-    MainWindow window(db.database);
-    db.site = {site, u"示例"_s, u"example.com"_s, {{b, u"b"_s}, {a, u"a"_s}}};
+    MainWindow window(db.database());
+    db.currentSite() = {site, u"示例"_s, u"example.com"_s, {{b, u"b"_s}, {a, u"a"_s}}};
     window.RefreshRankingGrid();
     const QAbstractItemModel* model = window.rankingGridModel();
     QCOMPARE(row(model, 0), (QStringList{u"关键词"_s, u"b"_s, QString(), u"a"_s, QString()}));
@@ -126,9 +133,9 @@ void RankingGridTest::keywordColumnsFollowTheSitesOrder()
 
 void RankingGridTest::keywordWithoutRecords()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 ranked = db.addKeyword(site, u"ranked"_s);
     db.addKeyword(site, u"今天新加"_s);
     db.addRecord(ranked, u"2026-12-07"_s, u"4"_s, u"6"_s);
@@ -147,9 +154,9 @@ void RankingGridTest::keywordWithoutRecords()
 
 void RankingGridTest::siteWithoutKeywords()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    db.addSite(u"空站"_s, u"empty.cn"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    db.addSite(u"空站"_s, u"empty.cn"_s, {}, true);
 
     GridFixture grid(db);
     QCOMPARE(grid.model->columnCount(), 1);
@@ -184,9 +191,9 @@ void RankingGridTest::positionCells()
     QFETCH(QString, googleCell);
     QFETCH(QString, baiduCell);
 
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 keyword = db.addKeyword(site, u"关键词甲"_s);
     db.addRecord(keyword, u"2026-12-08"_s, google, baidu);
 
@@ -199,9 +206,9 @@ void RankingGridTest::positionCells()
 
 void RankingGridTest::recordsOfOneDayShareARow()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 a = db.addKeyword(site, u"a"_s);
     const qint64 b = db.addKeyword(site, u"b"_s);
     // Files written by other tools may carry a time of day.
@@ -219,9 +226,9 @@ void RankingGridTest::recordsOfOneDayShareARow()
 
 void RankingGridTest::refreshLeavesNothingOfThePreviousLayout()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 oldSite = db.addSite(u"旧站"_s, u"old.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 oldSite = db.addSite(u"旧站"_s, u"old.com"_s, {}, true);
     QStringList oldTexts{u"旧站"_s};
     for (int k = 1; k <= 3; ++k) {
         const QString keyword = u"旧词%1"_s.arg(k);
@@ -239,7 +246,7 @@ void RankingGridTest::refreshLeavesNothingOfThePreviousLayout()
     QCOMPARE(grid.model->columnCount(), 7);
     grid.view->setColumnWidth(5, 80);
 
-    QVERIFY(db.database.SetCurrentSite(newSite));
+    QVERIFY(db.database().SetCurrentSite(newSite));
     grid.window.RefreshRankingGrid();
 
     const QAbstractItemModel* model = grid.model;
@@ -266,9 +273,9 @@ void RankingGridTest::refreshLeavesNothingOfThePreviousLayout()
 
 void RankingGridTest::headerRowsStayInViewWhileDaysScroll()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     for (int k = 0; k < 20; ++k) {
         const qint64 id = db.addKeyword(site, u"关键词%1"_s.arg(k));
         db.exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
@@ -314,9 +321,9 @@ void RankingGridTest::headerRowsStayInViewWhileDaysScroll()
 
 void RankingGridTest::keyboardNavigationStaysOnDays()
 {
-    UiTestDatabase db;
-    QVERIFY(db.isReady());
-    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, true);
+    TestDatabase db(uiDatabase());
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 keyword = db.addKeyword(site, u"a"_s);
     db.addRecord(keyword, u"2026-12-08"_s, u"1"_s, u"2"_s);
     db.addRecord(keyword, u"2026-12-07"_s, u"3"_s, u"4"_s);
