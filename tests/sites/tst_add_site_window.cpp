@@ -1,5 +1,5 @@
 #include "AddSiteWindow.h"
-#include "SiteFixture.h"
+#include "SiteWindowHelpers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -43,8 +43,8 @@ namespace {
 
 struct Window
 {
-    SiteFixture f;
-    AddSiteWindow window{*f.database};
+    TestDatabase f{siteDatabase()};
+    AddSiteWindow window{f.database()};
 
     Window() { window.show(); }
 
@@ -350,7 +350,7 @@ void TestAddSiteWindow::saveStoresSiteWithItsKeywords()
              (QStringList{u"关键词"_s, u"排名"_s, u"排名"_s}));
     // The new site does not become current.
     QCOMPARE(w.f.scalar(u"SELECT focus FROM t_site WHERE ID=?"_s, {site}), 0);
-    QCOMPARE(w.f.currentSite.siteId, current);
+    QCOMPARE(w.f.currentSite().siteId, current);
 }
 
 void TestAddSiteWindow::saveWithoutKeywordsClosesQuietly()

@@ -1,5 +1,5 @@
 #include "KeywordCommands.h"
-#include "SiteFixture.h"
+#include "SiteWindowHelpers.h"
 
 #include <QListWidget>
 
@@ -42,14 +42,14 @@ Notice confirmation(const QString& keyword)
 // A current site with two keywords, each with ranking records, and another site.
 struct Commands
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     qint64 site = f.addSite(u"甲站"_s, u"a.example"_s, {u"老词"_s, u"排名"_s});
     qint64 other = f.addSite(u"乙站"_s, u"b.example"_s, {u"新词"_s});
     QListWidget list;
     // The keyword count the main window would show each time it is told of a change.
     QList<qsizetype> shownCounts;
-    KeywordCommands commands{nullptr, *f.database, list,
-                             [this] { shownCounts.append(f.currentSite.keywords.size()); }};
+    KeywordCommands commands{nullptr, f.database(), list,
+                             [this] { shownCounts.append(f.currentSite().keywords.size()); }};
 
     explicit Commands(bool withCurrentSite = true)
     {
@@ -61,7 +61,7 @@ struct Commands
         if (!withCurrentSite)
             return;
         f.makeCurrent(site);
-        for (const KeywordEntry& keyword : std::as_const(f.currentSite.keywords)) {
+        for (const KeywordEntry& keyword : std::as_const(f.currentSite().keywords)) {
             auto* item = new QListWidgetItem(keyword.text, &list);
             item->setData(Qt::UserRole, keyword.id);
         }
@@ -140,7 +140,7 @@ void TestKeywordCommands::addKeepsTypedTextAndStoresItTrimmed()
     const qint64 id = c.f.keywordId(c.site, u"新词"_s);
     QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s, u"  新词 "_s}));
     QCOMPARE(c.list.item(2)->data(Qt::UserRole).toLongLong(), id);
-    QCOMPARE(c.f.currentSite.keywords.constLast(), (KeywordEntry{id, u"  新词 "_s}));
+    QCOMPARE(c.f.currentSite().keywords.constLast(), (KeywordEntry{id, u"  新词 "_s}));
     // Told once, with the count already including the new keyword.
     QCOMPARE(c.shownCounts, QList<qsizetype>{3});
 }
@@ -163,7 +163,7 @@ void TestKeywordCommands::addDuplicateChangesNothing()
     QCOMPARE(shownNotices(), (QList<Notice>{InputBox, info(u"对不起，该站的同名关键词已经存在。"_s)}));
     QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s}));
     QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s}));
-    QCOMPARE(c.f.currentSite.keywords.size(), 2);
+    QCOMPARE(c.f.currentSite().keywords.size(), 2);
     QVERIFY(c.shownCounts.isEmpty());
 }
 
@@ -179,7 +179,7 @@ void TestKeywordCommands::failedAddChangesNothing()
     QVERIFY(isWriteError(shownNotices().constLast(), u"关键词没有添加"_s));
     QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s}));
     QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s}));
-    QCOMPARE(c.f.currentSite.keywords.size(), 2);
+    QCOMPARE(c.f.currentSite().keywords.size(), 2);
     QVERIFY(c.shownCounts.isEmpty());
 }
 
@@ -205,7 +205,7 @@ void TestKeywordCommands::deleteAnsweredNoChangesNothing()
     QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s}));
     QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s}));
     QCOMPARE(c.recordsOf(u"老词"_s), 2);
-    QCOMPARE(c.f.currentSite.keywords.size(), 2);
+    QCOMPARE(c.f.currentSite().keywords.size(), 2);
     QVERIFY(c.shownCounts.isEmpty());
 }
 
@@ -223,8 +223,8 @@ void TestKeywordCommands::deleteRemovesKeywordAndItsRecords()
     QCOMPARE(c.f.scalar(u"SELECT count(*) FROM t_order WHERE key_id=?"_s, {id}), 0);
     QCOMPARE(c.recordsOf(u"排名"_s), 2);
     QCOMPARE(c.storedKeywords(c.other), QStringList{u"新词"_s});
-    QCOMPARE(c.f.currentSite.keywords.size(), 1);
-    QCOMPARE(c.f.currentSite.keywords.constFirst().text, u"排名"_s);
+    QCOMPARE(c.f.currentSite().keywords.size(), 1);
+    QCOMPARE(c.f.currentSite().keywords.constFirst().text, u"排名"_s);
     QCOMPARE(c.shownCounts, QList<qsizetype>{1});
 }
 
@@ -243,7 +243,7 @@ void TestKeywordCommands::failedDeleteChangesNothing()
     QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s}));
     // The records went in the same transaction, so they are back too.
     QCOMPARE(c.recordsOf(u"排名"_s), 2);
-    QCOMPARE(c.f.currentSite.keywords.size(), 2);
+    QCOMPARE(c.f.currentSite().keywords.size(), 2);
     QVERIFY(c.shownCounts.isEmpty());
 }
 

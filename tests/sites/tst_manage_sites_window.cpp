@@ -1,5 +1,5 @@
 #include "ManageSitesWindow.h"
-#include "SiteFixture.h"
+#include "SiteWindowHelpers.h"
 
 #include <QPushButton>
 
@@ -26,7 +26,7 @@ namespace {
 // Three sites, the second one current, each with keywords and a day of ranking records.
 struct Window
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     qint64 a = f.addSite(u"甲站"_s, u"a.example"_s, {u"一"_s, u"二"_s});
     qint64 b = f.addSite(u"乙站"_s, u"b.example"_s, {u"三"_s});
     qint64 c = f.addSite(u"丙站"_s, u"c.example"_s, {u"四"_s, u"五"_s, u"六"_s});
@@ -43,7 +43,7 @@ struct Window
     // Opened only once the test has prepared the database.
     void open()
     {
-        window = std::make_unique<ManageSitesWindow>(*f.database);
+        window = std::make_unique<ManageSitesWindow>(f.database());
         window->show();
     }
 

@@ -1,5 +1,5 @@
 #include "SelectSiteWindow.h"
-#include "SiteFixture.h"
+#include "SiteWindowHelpers.h"
 
 #include <QPushButton>
 
@@ -24,7 +24,7 @@ namespace {
 // Two sites, the first one current. Records what the main window would show when asked to.
 struct Window
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     qint64 a = f.addSite(u"甲站"_s, u"a.example"_s, {u"一"_s});
     qint64 b = f.addSite(u"乙站"_s, u"b.example"_s, {u"二"_s, u"三"_s});
     QList<CurrentSite> shownSites;
@@ -35,7 +35,7 @@ struct Window
     void open()
     {
         window =
-            std::make_unique<SelectSiteWindow>(*f.database, [this] { shownSites.append(f.currentSite); });
+            std::make_unique<SelectSiteWindow>(f.database(), [this] { shownSites.append(f.currentSite()); });
         window->show();
     }
 
@@ -142,7 +142,7 @@ void TestSelectSiteWindow::failedWriteLeavesCurrentSiteAlone()
     QVERIFY(shownOneWriteError(u"没能把这个网站设为当前网站"_s));
     QVERIFY(w.stillOpen());
     QVERIFY(w.shownSites.isEmpty());
-    QCOMPARE(w.f.currentSite.siteId, w.a);
+    QCOMPARE(w.f.currentSite().siteId, w.a);
     QCOMPARE(w.currentInFile(), QStringList{u"甲站"_s});
 }
 

@@ -1,5 +1,5 @@
-#include "SiteFixture.h"
 #include "SiteList.h"
+#include "SiteWindowHelpers.h"
 
 #include <QTreeWidget>
 
@@ -29,7 +29,7 @@ QStringList rowTexts(const QTreeWidgetItem* row)
 
 void TestSiteList::listsEverySiteWithKeywordCountAndCurrentMark()
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     const qint64 a = f.addSite(u"甲站"_s, u"a.example"_s, {u"一"_s, u"二"_s});
     const qint64 b = f.addSite(u"乙站"_s, u"b.example"_s);
     const qint64 c = f.addSite(u"Bob's site"_s, u"c.example"_s, {u"x"_s, u"y"_s, u"z"_s});
@@ -37,7 +37,7 @@ void TestSiteList::listsEverySiteWithKeywordCountAndCurrentMark()
 
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection));
+    QVERIFY(FillSiteList(list, f.connection()));
 
     QCOMPARE(list.topLevelItemCount(), 3);
     QCOMPARE(rowTexts(list.topLevelItem(0)), (QStringList{u"甲站"_s, u"a.example"_s, u"2"_s, u"否"_s}));
@@ -50,22 +50,22 @@ void TestSiteList::listsEverySiteWithKeywordCountAndCurrentMark()
 
 void TestSiteList::emptyDatabaseGivesEmptyList()
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection));
+    QVERIFY(FillSiteList(list, f.connection()));
     QCOMPARE(list.topLevelItemCount(), 0);
 }
 
 void TestSiteList::refillReplacesRows()
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     f.addSite(u"甲站"_s, u"a.example"_s);
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection));
+    QVERIFY(FillSiteList(list, f.connection()));
     f.addSite(u"乙站"_s, u"b.example"_s, {u"一"_s});
-    QVERIFY(FillSiteList(list, f.connection));
+    QVERIFY(FillSiteList(list, f.connection()));
 
     QCOMPARE(list.topLevelItemCount(), 2);
     QCOMPARE(rowTexts(list.topLevelItem(1)), (QStringList{u"乙站"_s, u"b.example"_s, u"1"_s, u"否"_s}));
@@ -73,16 +73,16 @@ void TestSiteList::refillReplacesRows()
 
 void TestSiteList::unreadableDatabaseIsReported()
 {
-    SiteFixture f;
+    TestDatabase f{siteDatabase()};
     f.addSite(u"甲站"_s, u"a.example"_s);
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection));
+    QVERIFY(FillSiteList(list, f.connection()));
     f.exec(u"DROP TABLE t_key"_s);
 
-    QVERIFY(!FillSiteList(list, f.connection));
+    QVERIFY(!FillSiteList(list, f.connection()));
     QCOMPARE(list.topLevelItemCount(), 0);
-    QVERIFY(f.connection.lastError().contains(u"t_key"_s));
+    QVERIFY(f.connection().lastError().contains(u"t_key"_s));
 }
 
 void TestSiteList::setUpGivesColumnWidthsAndPlainRows()

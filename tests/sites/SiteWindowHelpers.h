@@ -1,15 +1,9 @@
 #pragma once
 
-#include "Clock.h"
-#include "Connection.h"
-#include "CurrentSite.h"
 #include "MessageBox.h"
 #include "MessageBoxNotifier.h"
-#include "RankDatabase.h"
-#include "SchemaFile.h"
-#include "Statement.h"
+#include "TestDatabase.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -17,89 +11,12 @@
 
 using namespace Qt::StringLiterals;
 
-// A fresh database in a temporary folder with the store on top of it. The store's own notices
-// go through the message-box seam, so tests see them in MessageBox::shown() with the window's.
-struct SiteFixture
+// A fresh database for the site windows. The store's own notices go through the message-box seam,
+// so tests see them in MessageBox::shown() with the windows'.
+inline TestDatabase::Options siteDatabase()
 {
-    QTemporaryDir dir;
-    Connection connection;
-    CurrentSite currentSite;
-    FixedClock clock{QDate(2026, 12, 12)};
-    MessageBoxNotifier notifier;
-    std::unique_ptr<RankDatabase> database;
-
-    SiteFixture()
-    {
-        const QString path = dir.filePath(u"data.mdb"_s);
-        QString error;
-        if (!SchemaFile::createDatabase(path, &error))
-            qFatal("cannot create test database: %s", qPrintable(error));
-        if (!connection.open(path))
-            qFatal("cannot open test database: %s", qPrintable(connection.lastError()));
-        database = std::make_unique<RankDatabase>(connection, currentSite, clock, notifier);
-    }
-
-    void exec(const QString& sql, const QVariantList& params = {})
-    {
-        if (!connection.execute(sql, params))
-            qFatal("test SQL failed: %s", qPrintable(connection.lastError()));
-    }
-
-    qint64 scalar(const QString& sql, const QVariantList& params = {})
-    {
-        Statement statement(connection, sql);
-        statement.bind(params);
-        return statement.step() ? statement.int64(0) : -1;
-    }
-
-    QStringList texts(const QString& sql, const QVariantList& params = {})
-    {
-        Statement statement(connection, sql);
-        statement.bind(params);
-        QStringList result;
-        while (statement.step())
-            result.append(statement.text(0));
-        return result;
-    }
-
-    qint64 addSite(const QString& name, const QString& domain, const QStringList& keywords = {})
-    {
-        exec(u"INSERT INTO t_site(site_name, site_domain) VALUES(?, ?)"_s, {name, domain});
-        const qint64 siteId = connection.lastInsertId();
-        for (const QString& keyword : keywords)
-            exec(u"INSERT INTO t_key(site_id, \"key\") VALUES(?, ?)"_s, {siteId, keyword});
-        return siteId;
-    }
-
-    // Marks the site current in the file and loads it, as the program does at start-up.
-    void makeCurrent(qint64 siteId)
-    {
-        exec(u"UPDATE t_site SET focus = (ID = ?)"_s, {siteId});
-        if (!database->LoadCurrentSite())
-            qFatal("cannot load the current site");
-    }
-
-    qint64 keywordId(qint64 siteId, const QString& keyword)
-    {
-        return scalar(u"SELECT ID FROM t_key WHERE site_id=? AND \"key\"=?"_s, {siteId, keyword});
-    }
-
-    void addRecord(qint64 keywordId, QDate day)
-    {
-        exec(u"INSERT INTO t_order(key_id, \"date\", order_gg, order_bd) VALUES(?, ?, '3', '100+')"_s,
-             {keywordId, day});
-    }
-
-    qint64 count(const QString& table) { return scalar(u"SELECT count(*) FROM %1"_s.arg(table)); }
-
-    // Makes every statement of the kind on the table fail the way a full disk or a locked file
-    // would, so the program's handling of a failed write can be watched.
-    void failWrites(const QString& when, const QString& table)
-    {
-        exec(u"CREATE TRIGGER fail_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s
-                 .arg(when, table));
-    }
-};
+    return {.today = QDate(2026, 12, 12), .notifier = std::make_unique<MessageBoxNotifier>()};
+}
 
 // What one message or input box showed, comparable in QCOMPARE.
 struct Notice
