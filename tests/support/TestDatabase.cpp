@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Fails the running test; the helpers that call it return at once with an empty result.
-void failTest(const QString& what, const QString& sql, const QString& error)
+void failTest(const QString& message)
 {
-    QTest::qFail(qPrintable(u"%1 %2: %3"_s.arg(what, sql, error)), __FILE__, __LINE__);
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ TestDatabase::TestDatabase(Options options) : m_clock(options.today), m_notifier
 {
     m_error = createAndOpen(options.subfolder);
     if (!m_error.isEmpty())
-        QTest::qFail(qPrintable(u"test database not ready: "_s + m_error), __FILE__, __LINE__);
+        failTest(u"test database not ready: "_s + m_error);
     UserNotifier& notifier = m_notifier ? *m_notifier : m_collected;
     m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock, notifier);
 }
@@ -59,7 +59,7 @@ bool TestDatabase::exec(const QString& sql, const QVariantList& params)
 {
     if (m_connection.execute(sql, params))
         return true;
-    failTest(u"test SQL failed:"_s, sql, m_connection.lastError());
+    failTest(u"test SQL failed: %1: %2"_s.arg(sql, m_connection.lastError()));
     return false;
 }
 
@@ -88,13 +88,24 @@ qint64 TestDatabase::count(const QString& table)
 qint64 TestDatabase::addSite(const QString& name, const QString& domain, const QStringList& keywords,
                              bool focused)
 {
-    if (!exec(u"INSERT INTO t_site(site_name, site_domain, focus) VALUES(?, ?, ?)"_s,
-              {name, domain, focused ? 1 : 0}))
+    // One transaction: the site comes with all its keywords or not at all, and a long keyword
+    // list is not one disk sync per row.
+    if (!exec(u"BEGIN"_s))
         return 0;
-    const qint64 siteId = m_connection.lastInsertId();
-    for (const QString& keyword : keywords) {
-        if (!addKeyword(siteId, keyword))
-            return 0;
+    qint64 siteId = 0;
+    if (exec(u"INSERT INTO t_site(site_name, site_domain, focus) VALUES(?, ?, ?)"_s,
+             {name, domain, focused ? 1 : 0})) {
+        siteId = m_connection.lastInsertId();
+        for (const QString& keyword : keywords) {
+            if (!addKeyword(siteId, keyword)) {
+                siteId = 0;
+                break;
+            }
+        }
+    }
+    if (siteId == 0 || !exec(u"COMMIT"_s)) {
+        m_connection.execute(u"ROLLBACK"_s);
+        return 0;
     }
     return siteId;
 }
@@ -125,7 +136,7 @@ bool TestDatabase::makeCurrent(qint64 siteId)
         return false;
     if (m_database->LoadCurrentSite())
         return true;
-    failTest(u"cannot load the current site"_s, QString::number(siteId), m_connection.lastError());
+    failTest(u"cannot load site %1 as the current one"_s.arg(siteId));
     return false;
 }
 
