@@ -4,8 +4,11 @@
 #include "AppContext.h"
 #include "MainWindow.h"
 #include "ManageSitesWindow.h"
+#include "MessageBox.h"
 #include "ProgressWindow.h"
 #include "SelectSiteWindow.h"
+
+using namespace Qt::StringLiterals;
 
 MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     : m_context(context), m_window(window),
@@ -27,6 +30,12 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
 
 void MainWindowCommands::rankKeywords()
 {
+    // Without a current site there is nothing to rank; say what to do rather than claim that
+    // today's figures are in.
+    if (m_context.currentSite().siteId == 0) {
+        MessageBox::information(&m_window, u"温馨提示"_s, u"请先在“选择”菜单里选择一个当前网站。"_s);
+        return;
+    }
     ProgressWindow dialog(m_context.currentSite(), m_context.queryContext(), m_context.googleQueries(),
                           m_context.baiduQueries(), &m_window);
     dialog.exec();

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void siteWithoutKeywordsRequestsNothing();
     void waitingMessageIsClosedWhenTheRunCompletes();
     void gridShowsTheRunAfterTheDialogCloses();
+    void noCurrentSiteAsksForOne();
 };
 
 void TestRankingRun::percentDone_data()
@@ -338,6 +339,26 @@ void TestRankingRun::gridShowsTheRunAfterTheDialogCloses()
     QCOMPARE(cell(2, 2), u"2"_s);
     QCOMPARE(cell(2, 3), u"11"_s);
     QCOMPARE(cell(2, 4), u"100+"_s);
+}
+
+void TestRankingRun::noCurrentSiteAsksForOne()
+{
+    FakeSearchEngine engines;
+    QVERIFY(engines.start());
+    TestDatabase db;
+    db.addSite(u"花店"_s, Domain, {u"鲜花"_s}); // stored, but nobody chose it
+
+    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)), engines.settings(3000));
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+    MainWindowCommands commands(context, window);
+
+    window.onToolbarItemClicked(MainWindow::RankItem);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().at(0).text, u"请先在“选择”菜单里选择一个当前网站。"_s);
+    QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
+    QVERIFY(engines.queries().isEmpty());
+    QVERIFY(context.googleQueries().empty());
 }
 
 QTEST_MAIN(TestRankingRun)
