@@ -22,6 +22,8 @@ bool RegexMatcher::Create(const QString& pattern, bool ignoreCase, bool multilin
         m_regExp = QRegularExpression();
         return false;
     }
+    // Compiled once here; copies of this matcher share the compiled expression.
+    m_regExp.optimize();
     m_pattern = pattern;
     m_ready = true;
     return true;

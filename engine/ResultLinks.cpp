@@ -4,10 +4,18 @@
 
 namespace {
 
-QStringList matchedLinks(QStringView pattern, const QString& pageText)
+RegexMatcher compiled(QStringView pattern)
 {
     RegexMatcher matcher;
     matcher.Create(pattern.toString());
+    return matcher;
+}
+
+// Compiling a pattern costs several times what matching a result page does, so each pattern is
+// compiled once; copies of a matcher share its compiled expression.
+QStringList matchedLinks(const RegexMatcher& prepared, const QString& pageText)
+{
+    RegexMatcher matcher = prepared;
     const int count = matcher.Execute(pageText);
     QStringList links;
     links.reserve(count);
@@ -20,10 +28,12 @@ QStringList matchedLinks(QStringView pattern, const QString& pageText)
 
 QStringList ResultLinks::google(const QString& pageText)
 {
-    return matchedLinks(GooglePattern, pageText);
+    static const RegexMatcher matcher = compiled(GooglePattern);
+    return matchedLinks(matcher, pageText);
 }
 
 QStringList ResultLinks::baidu(const QString& pageText)
 {
-    return matchedLinks(BaiduPattern, pageText);
+    static const RegexMatcher matcher = compiled(BaiduPattern);
+    return matchedLinks(matcher, pageText);
 }
