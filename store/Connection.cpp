@@ -60,6 +60,13 @@ bool Connection::open(const QString& path)
         m_lastError = reason;
         return false;
     }
+    // A ranking run saves a position the moment each answer arrives, on the UI thread. With a
+    // rollback journal every save would wait for several disk flushes; with write-ahead logging
+    // a save waits for none, and a power cut can lose the last saves but never damage the file.
+    // The log is folded back into the file when the connection closes.
+    Statement journal(*this, u"PRAGMA journal_mode=WAL"_s);
+    journal.step();
+    execute(u"PRAGMA synchronous=NORMAL"_s);
     return true;
 }
 

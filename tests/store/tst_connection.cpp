@@ -44,6 +44,7 @@ private Q_SLOTS:
     void recordsetReadsDatesWithOrWithoutTime();
     void failedStatementsAreReported();
     void transactionRollsBackUnlessCommitted();
+    void savesReachOtherCopiesAndTheFileAlone();
 };
 
 void TestConnection::refusesWhatIsNotTheDatabase_data()
@@ -196,6 +197,27 @@ void TestConnection::transactionRollsBackUnlessCommitted()
         QVERIFY(t.commit());
     }
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 1);
+}
+
+void TestConnection::savesReachOtherCopiesAndTheFileAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"data.mdb"_s);
+    QVERIFY(SchemaFile::createDatabase(path));
+    {
+        Connection program;
+        Connection otherCopy;
+        QVERIFY(program.open(path));
+        QVERIFY(otherCopy.open(path));
+        QVERIFY(program.execute(u"INSERT INTO t_site(site_name, site_domain) VALUES('a', 'a.com')"_s));
+        Recordset seen(otherCopy, u"SELECT site_domain FROM t_site"_s);
+        QCOMPARE(seen.text(u"site_domain"_s), u"a.com"_s);
+    }
+    // Once closed, everything is in data.mdb itself: copying that one file is a full backup.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"data.mdb"_s});
+    Connection later;
+    QVERIFY(later.open(path));
+    QCOMPARE(Recordset(later, u"SELECT count(*) AS n FROM t_site"_s).int64(u"n"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)
