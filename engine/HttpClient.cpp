@@ -169,6 +169,8 @@ void HttpClient::endTask()
 {
     m_finished = true;
     m_context.counters.runDone.fetch_add(1);
+    // The object lives on until the next run; the last page and its connection need not.
+    releaseRequest();
 }
 
 void HttpClient::releaseRequest()

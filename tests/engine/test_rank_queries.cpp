@@ -340,7 +340,7 @@ void TestRankQueries::queriesOfARunRunSideBySide()
     for (const auto& query : queries)
         failures += query->failure() ? 1 : 0;
     QCOMPARE(failures, 1);
-    QCOMPARE(m_counters.callbackRefCount.load(), 6); // each still holds its last request
+    QCOMPARE(m_counters.callbackRefCount.load(), 0); // a finished task lets go of its last request
     queries.clear();
     QCOMPARE(m_counters.callbackRefCount.load(), 0);
 }
