@@ -161,11 +161,19 @@ bool RankDatabase::SaveBaiduPosition(qint64 keywordId, qint32 position)
 
 bool RankDatabase::savePosition(qint64 keywordId, qint32 position, const QString& column)
 {
-    // The unique index on keyword and calendar day makes this one statement safe even with two
-    // copies of the program writing: the first save of the day inserts, every later one updates.
-    const QString sql = u"INSERT INTO t_order(key_id, \"date\", %1) VALUES(?, ?, ?) "
-                        u"ON CONFLICT(key_id, date(\"date\")) DO UPDATE SET %1=excluded.%1"_s.arg(column);
-    return m_connection.execute(sql, {keywordId, m_clock.today(), PositionText(position)});
+    // Look-up and write in one transaction, so two copies of the program cannot both insert the
+    // day's record. Files made by this program also refuse a second record of a day outright.
+    Transaction transaction(m_connection);
+    if (!transaction.isActive())
+        return false;
+    const qint64 record = GetTodayRecordId(keywordId);
+    const QString text = PositionText(position);
+    const bool written =
+        record != 0
+            ? m_connection.execute(u"UPDATE t_order SET %1=? WHERE ID=?"_s.arg(column), {text, record})
+            : m_connection.execute(u"INSERT INTO t_order(key_id, \"date\", %1) VALUES(?, ?, ?)"_s.arg(column),
+                                   {keywordId, m_clock.today(), text});
+    return written && transaction.commit();
 }
 
 QString RankDatabase::todaysColumn(qint64 keywordId, const QString& column)

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void deleteKeywordRemovesOnlyThatKeyword();
     void positionText_data();
     void positionText();
+    void savesKeepOneRecordPerKeywordAndDay_data();
     void savesKeepOneRecordPerKeywordAndDay();
     void yesterdaysRecordIsNotToday();
     void recordWithTimeOfDayIsStillToday();
@@ -244,9 +245,20 @@ void TestRankDatabase::positionText()
     QCOMPARE(RankDatabase::PositionText(position), text);
 }
 
+void TestRankDatabase::savesKeepOneRecordPerKeywordAndDay_data()
+{
+    QTest::addColumn<bool>("dayIndex");
+    QTest::newRow("file made by this program") << true;
+    // Files made by hand or by other tools may hold the three tables and nothing more.
+    QTest::newRow("file without the one-record-a-day index") << false;
+}
+
 void TestRankDatabase::savesKeepOneRecordPerKeywordAndDay()
 {
+    QFETCH(bool, dayIndex);
     TestDatabase f(Today);
+    if (!dayIndex)
+        f.exec(u"DROP INDEX ux_order_key_day"_s);
     const qint64 site = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
     const qint64 key = f.database().GetKeywordId(u"k"_s, site);
     QCOMPARE(f.database().GetTodayRecordId(key), 0);
@@ -269,8 +281,9 @@ void TestRankDatabase::savesKeepOneRecordPerKeywordAndDay()
     QCOMPARE(rs.date(u"date"_s), QDate(2026, 12, 12));
 
     // Even a writer that does not look first cannot add a second record for the day.
-    QVERIFY(!f.connection().execute(
-        u"INSERT INTO t_order(key_id, \"date\") VALUES(?, '2026-12-12 23:59:00')"_s, {key}));
+    if (dayIndex)
+        QVERIFY(!f.connection().execute(
+            u"INSERT INTO t_order(key_id, \"date\") VALUES(?, '2026-12-12 23:59:00')"_s, {key}));
 }
 
 void TestRankDatabase::yesterdaysRecordIsNotToday()
