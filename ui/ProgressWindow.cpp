@@ -16,9 +16,9 @@ const QString PleaseWaitText = u"请耐心等待任务完成，然后才能进�
 
 QString failureLine(const QueryFailure& failure)
 {
-    return u"%1「%2」第 %3 页：%4"_s.arg(SearchEngineName(failure.engine), failure.keyword)
-        .arg(failure.page)
-        .arg(failure.reason);
+    // One arg() call: a keyword holding "%3" must not be taken for a place-holder.
+    return u"%1「%2」第 %3 页：%4"_s.arg(SearchEngineName(failure.engine), failure.keyword,
+                                         QString::number(failure.page), failure.reason);
 }
 
 } // namespace
