@@ -125,6 +125,13 @@ bool HttpClient::pageArrived()
 
 bool HttpClient::finishIfListed(const QStringList& links)
 {
+    // A result page always lists results. One without any is a verification or consent page, or
+    // a layout this program does not know: it says nothing about where the site stands, and
+    // going on would end in a made-up "100+" that replaces the day's real position.
+    if (links.isEmpty()) {
+        finishWithFailure(u"结果页中没有任何搜索结果（可能是验证码页面，或搜索引擎改变了页面格式）"_s);
+        return true;
+    }
     for (qsizetype i = 0; i < links.size(); ++i) {
         if (links[i].contains(domain, Qt::CaseSensitive)) {
             finishWithPosition((page - 1) * ResultsPerPage + static_cast<int>(i) + 1);

@@ -38,8 +38,8 @@ public:
 
     // Called on every ready-state change of the request in flight.
     virtual void OnReadyStateChange() = 0;
-    // 1 when the site's domain is among the page's result links (the task has then finished),
-    // 0 otherwise.
+    // 1 when the task has ended on this page: the site's domain is among its result links, or
+    // the page holds no result links at all (a failure); 0 when the next page is needed.
     virtual int ParseResultPage(const QString& pageText) = 0;
     // Asks for one result page of the keyword and returns at once (always 1). The ranking run
     // calls it with page 1; the object asks for the following pages itself.
@@ -79,7 +79,8 @@ protected:
     // request failed and the task has ended as failed (or had ended already).
     bool pageArrived();
     // For ParseResultPage: ends the task with the position of the first link that holds the
-    // domain and returns true, or returns false when none does.
+    // domain, or as failed when there are no links at all, and returns true; false when the
+    // links are there but none holds the domain.
     bool finishIfListed(const QStringList& links);
     // Asks for the next page, or ends the task as not found after the last one.
     void requestNextPage();

@@ -243,6 +243,14 @@ void TestRankQueries::failedPageEndsTheTask_data()
         << SearchEngine::Baidu << 4 << Response::withStatus(500) << u"HTTP 500"_s;
     QTest::newRow("Baidu page 10, HTTP 403")
         << SearchEngine::Baidu << 10 << Response::withStatus(403) << u"HTTP 403"_s;
+    // Answered, but with no results at all: a verification page or an unknown layout.
+    const Response captcha =
+        Response::text("<html><head><title>unusual traffic</title></head><body><form action=\"/sorry\">"
+                       "<input name=\"captcha\"></form></body></html>");
+    QTest::newRow("Google page 1, verification page")
+        << SearchEngine::Google << 1 << captcha << u"没有任何搜索结果"_s;
+    QTest::newRow("Baidu page 3, verification page")
+        << SearchEngine::Baidu << 3 << captcha << u"没有任何搜索结果"_s;
 }
 
 void TestRankQueries::failedPageEndsTheTask()
