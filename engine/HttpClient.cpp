@@ -116,6 +116,10 @@ bool HttpClient::pageArrived()
     if (m_finished || !request)
         return false;
     if (request->failed()) {
+        // Without a connection, the engine's requests still queued behind this one would only
+        // wait their turn to fail the same way.
+        if (!request->reachedServer())
+            m_context.counters.engineUnreachable(m_engine) = true;
         // A page that could not be fetched says nothing about the ranking.
         finishWithFailure(request->failureReason());
         return false;
@@ -139,6 +143,14 @@ bool HttpClient::finishIfListed(const QStringList& links)
         }
     }
     return false;
+}
+
+bool HttpClient::abandonIfWaiting(const QString& reason)
+{
+    if (m_finished || !request || request->reachedServer())
+        return false;
+    finishWithFailure(reason);
+    return true;
 }
 
 void HttpClient::requestNextPage()

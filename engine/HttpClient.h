@@ -66,6 +66,9 @@ public:
     bool isFinished() const { return m_finished; }
     // Set when the task ended without a stored position.
     const std::optional<QueryFailure>& failure() const { return m_failure; }
+    // Ends the task as failed when its request is still waiting for a connection; true when it
+    // did. For giving up on an engine that cannot be reached.
+    bool abandonIfWaiting(const QString& reason);
     // The position stored (1-based, NotFoundPosition when the site is not on the last page
     // either); 0 while none is.
     int position() const { return m_position; }

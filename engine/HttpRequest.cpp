@@ -65,6 +65,7 @@ void HttpRequest::open(const QByteArray& method, const QUrl& url, bool async, co
     m_body.clear();
     m_failureReason.clear();
     m_timedOut = false;
+    m_reachedServer = false;
     advanceTo(Opened);
 }
 
@@ -101,7 +102,7 @@ void HttpRequest::send(const QByteArray& body)
     // so it is not used: the deadline starts when this request gets a connection, and bounds
     // the whole exchange from there on, however slowly its bytes trickle in.
     connect(m_reply, &QNetworkReply::socketStartedConnecting, this, &HttpRequest::startDeadline);
-    connect(m_reply, &QNetworkReply::requestSent, this, &HttpRequest::startDeadline);
+    connect(m_reply, &QNetworkReply::requestSent, this, &HttpRequest::onRequestSent);
 
     if (!m_async && m_state != Done) {
         QEventLoop loop;
@@ -218,6 +219,12 @@ void HttpRequest::onFinished()
     if (m_syncLoop)
         m_syncLoop->quit();
     leaveBusy();
+}
+
+void HttpRequest::onRequestSent()
+{
+    m_reachedServer = true;
+    startDeadline();
 }
 
 void HttpRequest::startDeadline()

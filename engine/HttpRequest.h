@@ -75,6 +75,8 @@ public:
     // undecodable body, HTTP status 300 or above), and why, in words the user can read.
     bool failed() const { return !m_failureReason.isEmpty(); }
     QString failureReason() const { return m_failureReason; }
+    // Whether the request went out over a connection to the server (of the last exchange).
+    bool reachedServer() const { return m_reachedServer; }
 
     // Detaches the callback, cancels the exchange and deletes this object, later if it is
     // inside one of its own notifications or waiting in send().
@@ -89,6 +91,7 @@ private:
     void onReadyRead();
     void onFinished();
     void startDeadline();
+    void onRequestSent();
     void onDeadline();
 
     void cancelExchange();
@@ -117,6 +120,7 @@ private:
     QByteArray m_body;
     QString m_failureReason;
     bool m_timedOut = false;
+    bool m_reachedServer = false;
 
     int m_busy = 0; // notifications and synchronous sends under way
     QEventLoop* m_syncLoop = nullptr;

@@ -16,6 +16,15 @@ void rebuild(std::vector<std::unique_ptr<Query>>& queries, qsizetype count, cons
 }
 
 template <typename Query>
+void abandonWaiting(std::vector<std::unique_ptr<Query>>& queries, SearchEngine engine)
+{
+    using namespace Qt::StringLiterals;
+    const QString reason = u"无法连接%1，本次统计不再等待它"_s.arg(SearchEngineName(engine));
+    for (const auto& query : queries)
+        query->abandonIfWaiting(reason);
+}
+
+template <typename Query>
 void collectFailures(const std::vector<std::unique_ptr<Query>>& queries, QList<QueryFailure>& failures)
 {
     for (const auto& query : queries) {
@@ -38,6 +47,8 @@ int RankingRun::Start(const CurrentSite& site, const QueryContext& context, Goog
     rebuild(baiduQueries, keywords.size(), context);
 
     const int total = int(keywords.size() * 2);
+    for (auto& unreachable : context.counters.unreachable)
+        unreachable.store(false);
     context.counters.runDone.store(0);
     context.counters.runTotal.store(total);
 
@@ -46,6 +57,15 @@ int RankingRun::Start(const CurrentSite& site, const QueryContext& context, Goog
         baiduQueries[size_t(i)]->RequestResultPage(keywords.at(i), domain, 1);
     }
     return total;
+}
+
+void RankingRun::AbandonUnreachable(const RunCounters& counters, GoogleQueryList& googleQueries,
+                                    BaiduQueryList& baiduQueries)
+{
+    if (counters.isUnreachable(SearchEngine::Google))
+        abandonWaiting(googleQueries, SearchEngine::Google);
+    if (counters.isUnreachable(SearchEngine::Baidu))
+        abandonWaiting(baiduQueries, SearchEngine::Baidu);
 }
 
 int RankingRun::PercentDone(const RunCounters& counters)

@@ -31,6 +31,12 @@ namespace RankingRun {
 int Start(const CurrentSite& site, const QueryContext& context, GoogleQueryList& googleQueries,
           BaiduQueryList& baiduQueries);
 
+// Ends, as failed, the tasks of engines found unreachable whose requests still wait for a
+// connection: without it a run against an engine that cannot be reached would take one time-out
+// for every few keywords. Call it now and then while the run goes on.
+void AbandonUnreachable(const RunCounters& counters, GoogleQueryList& googleQueries,
+                        BaiduQueryList& baiduQueries);
+
 // The share of finished tasks, 0 to 100, truncated (one task of six is 16).
 int PercentDone(const RunCounters& counters);
 bool IsComplete(const RunCounters& counters);

@@ -62,6 +62,7 @@ void ProgressWindow::StartRankingRun()
 
 void ProgressWindow::PollRunProgress()
 {
+    RankingRun::AbandonUnreachable(m_context.counters, m_googleQueries, m_baiduQueries);
     m_ui->进度条1->setValue(RankingRun::PercentDone(m_context.counters));
     if (!RankingRun::IsComplete(m_context.counters))
         return;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void waitingMessageIsClosedWhenTheRunCompletes();
     void gridShowsTheRunAfterTheDialogCloses();
     void noCurrentSiteAsksForOne();
+    void engineThatCannotBeReachedIsFlagged();
+    void queuedRequestsOfAnUnreachableEngineAreGivenUp();
 };
 
 void TestRankingRun::percentDone_data()
@@ -359,6 +362,72 @@ void TestRankingRun::noCurrentSiteAsksForOne()
     QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
     QVERIFY(engines.queries().isEmpty());
     QVERIFY(context.googleQueries().empty());
+}
+
+void TestRankingRun::engineThatCannotBeReachedIsFlagged()
+{
+    RunFixture f;
+    const QStringList keywords{u"鲜花"_s, u"玫瑰"_s, u"百合"_s};
+    f.addSite(keywords);
+    // A port nobody listens on: every connection to "Google" is refused.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    f.settings.googleBaseUrl = u"http://127.0.0.1:%1"_s.arg(closed.serverPort());
+    closed.close();
+
+    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+
+    QVERIFY(f.counters.isUnreachable(SearchEngine::Google));
+    QVERIFY(!f.counters.isUnreachable(SearchEngine::Baidu));
+    const QList<QueryFailure> failures = RankingRun::Failures(f.googleQueries, f.baiduQueries);
+    QCOMPARE(failures.size(), 3);
+    for (const QueryFailure& failure : failures)
+        QCOMPARE(failure.engine, SearchEngine::Google);
+    QCOMPARE(f.shownTexts(), QStringList{Done + u"\n其中 3 项查询失败（网络错误或超时），未记录排名。"_s});
+}
+
+void TestRankingRun::queuedRequestsOfAnUnreachableEngineAreGivenUp()
+{
+    RunFixture f;
+    QStringList keywords;
+    for (int i = 1; i <= 12; ++i)
+        keywords.append(u"关键词%1"_s.arg(i));
+    f.addSite(keywords);
+    // Google answers slowly, so its requests hold Qt's few connections and the rest queue.
+    for (const QString& keyword : std::as_const(keywords)) {
+        FakeHttpServer::Response slow =
+            FakeHttpServer::Response::text(FakeSearchEngine::googlePage(keyword, 1, {Link}));
+        slow.delayMs = 1500;
+        f.engines.failPage(SearchEngine::Google, keyword, 1, slow);
+    }
+    for (const QString& keyword : std::as_const(keywords))
+        f.engines.placeLink(SearchEngine::Baidu, keyword, 1, Link);
+    RankingRun::Start(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    // Qt talks to one host over six connections: once requests arrive, most still queue.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.engines.queries(SearchEngine::Google).isEmpty(), 5000);
+
+    // As if one of Google's requests had found no connection.
+    f.counters.engineUnreachable(SearchEngine::Google) = true;
+    RankingRun::AbandonUnreachable(f.counters, f.googleQueries, f.baiduQueries);
+
+    int givenUp = 0;
+    for (const auto& query : f.googleQueries) {
+        if (query->failure()) {
+            QCOMPARE(query->failure()->reason, u"无法连接Google，本次统计不再等待它"_s);
+            ++givenUp;
+        }
+    }
+    QVERIFY2(givenUp > 0 && givenUp < 12, qPrintable(QString::number(givenUp)));
+    // The requests already on their way are answered and counted as usual.
+    QTRY_COMPARE_WITH_TIMEOUT(f.counters.runDone.load(), 24, 8000);
+    int stored = 0;
+    for (const auto& query : f.googleQueries)
+        stored += query->position() == 1 ? 1 : 0;
+    QCOMPARE(stored, 12 - givenUp);
+    for (const auto& query : f.baiduQueries)
+        QVERIFY(!query->failure());
 }
 
 QTEST_MAIN(TestRankingRun)
