@@ -115,16 +115,6 @@ QString Statement::columnName(int column) const
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
 }
 
-int Statement::columnIndex(const QString& name) const
-{
-    const int count = columnCount();
-    for (int i = 0; i < count; ++i) {
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 bool Statement::isNull(int column) const
 {
     return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

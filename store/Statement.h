@@ -31,7 +31,6 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
-    int columnIndex(const QString& name) const; // -1 when the result has no such column
 
     bool isNull(int column) const;
     qint64 int64(int column) const;

@@ -94,11 +94,6 @@ void MessageBox::setTestMode(bool on)
     seam().testMode = on;
 }
 
-bool MessageBox::testMode()
-{
-    return seam().testMode;
-}
-
 void MessageBox::setNextAnswer(Button answer)
 {
     seam().answers.enqueue(answer);

@@ -45,7 +45,6 @@ public:
     // queued, the default button, else the first of OK, Yes, No), and each input box the next
     // queued input (or cancel).
     static void setTestMode(bool on);
-    static bool testMode();
     static void setNextAnswer(Button answer);
     static void setNextInput(std::optional<QString> input);
     static const QList<Shown>& shown();
