@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+// Everything the program knows about one search engine, as data: how to ask it for a result
+// page, how to read the page, how it says "blocked" or "nothing found", and how politely to pace
+// the requests. Nothing about an engine is compiled into the ranking logic; a profile comes from
+// a JSON document (built in, or an override beside data.mdb) or is built in code by tests.
+//
+// A profile belongs to an engine: `engine` is the key the history is filed under ("baidu",
+// "google"), `id` names this way of asking it ("baidu", "baidu-2010"). Two profiles of one engine
+// record into the same history columns.
+struct EngineProfile
+{
+    enum class FetchMode
+    {
+        Http,    // plain HTTP requests
+        Browser, // a real browser engine renders the page (scripts, cookies)
+        Api      // a paid search API answering JSON
+    };
+
+    enum class KeywordEncoding
+    {
+        Utf8,
+        Gbk // sent as GB18030, the superset of GBK that holds every character
+    };
+
+    // Why an engine refused to answer with results.
+    enum class BlockKind
+    {
+        Captcha,
+        RateLimit,
+        Consent,
+        JavascriptWall,
+        BadKey, // api: the key was refused (401/403)
+        Quota   // api: the key's quota is used up (429)
+    };
+
+    struct Request
+    {
+        // "{q}" the encoded keyword, "{offset}" (page - 1) * pageSize, "{page}" the page from 1,
+        // "{key}" the API key (api mode only).
+        QString urlTemplate;
+        KeywordEncoding keywordEncoding = KeywordEncoding::Utf8;
+        int pageSize = 10;
+        int maxPages = 10;
+        QList<std::pair<QByteArray, QByteArray>> headers; // User-Agent, Accept-Language, ...
+        QList<std::pair<QByteArray, QByteArray>> cookies;
+        // Redirects are followed by the program, each checked against `blocked` first; only to
+        // these hosts (and their subdomains). Empty: the host of urlTemplate.
+        QStringList ownHosts;
+        int maxRedirects = 5;
+        int timeoutMs = 30000;
+    };
+
+    struct Response
+    {
+        // Used when neither the Content-Type header nor the page's <meta> names a charset.
+        QByteArray defaultCharset = "utf-8";
+    };
+
+    // The result page. XPath 1.0 expressions over the parsed HTML, unless `linkRegex` is set:
+    // then the page text is searched with that regular expression instead (group 1 is the link)
+    // and the other page rules are not used.
+    struct Page
+    {
+        QString sentinel;      // present on every real result page
+        QString items;         // the result items, in page order
+        QString link;          // per item: the link (an attribute or text)
+        QString target;        // per item: where the real target is (e.g. "@mu"); falls back to link
+        QString unwrapParameter; // a link like "/url?q=<target>&sa=..." is unwrapped from this parameter
+        QStringList exclude;   // per item: any match means "not a result" (ads, internal links)
+        QString card;          // per item: a match means it is a card rather than an organic result
+        bool countCards = true; // whether cards take a position
+        QString nextPage;      // present when there is a further page
+        QString linkRegex;     // old profiles: the whole page rule as one regular expression
+    };
+
+    // One way an engine says "no results for you". The first rule that matches decides.
+    struct BlockRule
+    {
+        BlockKind kind = BlockKind::Captcha;
+        QList<int> statuses;   // any of these HTTP statuses
+        QString locationRegex; // a redirect whose Location matches
+        QString bodyText;      // the decoded page holds this text
+        QString xpath;         // the parsed page has a match
+        bool emptyBody = false; // a 2xx answer without a body
+    };
+
+    // "No results": the keyword ends as not found without reading further pages.
+    struct EmptyRule
+    {
+        QString bodyText;
+        QString xpath;
+    };
+
+    struct Pacing
+    {
+        int concurrency = 1;     // requests in flight at once for this engine; 0 = no limit
+        int minPauseMs = 0;      // a random pause in [min, max] before each request
+        int maxPauseMs = 0;
+        int retries = 0;         // network errors retried this often per page
+        int retryBackoffMs = 0;  // first wait before a retry, doubled each time
+        bool stopOnBlock = true; // a block ends the engine's remaining tasks at once
+    };
+
+    // api mode: where in the JSON answer the results are. Paths are dot-separated member names.
+    struct Api
+    {
+        QString resultsPath; // e.g. "organic_results"
+        QString linkPath;    // within an item, e.g. "link"
+        QString positionPath; // within an item, e.g. "position"; empty: the order in the list
+        QString errorPath;   // a message to show when the answer carries one
+    };
+
+    QString id;
+    QString engine;
+    QString name;    // as the user reads it: "百度", "Google"
+    QString comment; // what is known (or not yet confirmed) about the engine's pages
+    FetchMode fetchMode = FetchMode::Http;
+    Request request;
+    Response response;
+    Page page;
+    QList<BlockRule> blocked;
+    QList<EmptyRule> empty;
+    Pacing pacing;
+    Api api;
+    int browserTimeoutMs = 30000;
+};
