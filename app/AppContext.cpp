@@ -1,16 +1,20 @@
 #include "AppContext.h"
 
+#include "LegacyProfiles.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "UserTexts.h"
 
 #include <QDir>
 
 using namespace Qt::StringLiterals;
 
-AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, EngineSettings engineSettings)
-    : m_databasePath(std::move(databasePath)), m_engineSettings(std::move(engineSettings)),
-      m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()),
-      m_database(m_connection, m_currentSite, *m_clock, m_notifier)
+AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, QList<EngineProfile> engines)
+    : m_databasePath(std::move(databasePath)),
+      m_engines(engines.isEmpty() ? QList<EngineProfile>{LegacyProfiles::google(), LegacyProfiles::baidu()}
+                                  : std::move(engines)),
+      m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()), m_fetchers(m_network),
+      m_database(m_connection, m_currentSite, *m_clock)
 {}
 
 AppContext::~AppContext() = default;
@@ -22,9 +26,9 @@ QString AppContext::databasePathIn(const QString& folder)
 
 bool AppContext::startUp(MainWindow& window)
 {
-    m_notifier.setParentWidget(&window);
+    window.setEngines(m_engines);
     if (!m_connection.open(m_databasePath)) {
-        MessageBox::information(nullptr, u"错误"_s, u"数据库文件没有找到,请检查。"_s);
+        MessageBox::information(nullptr, UserTexts::errorTitle(), UserTexts::databaseMissing());
         window.close();
         return false;
     }
@@ -33,4 +37,11 @@ bool AppContext::startUp(MainWindow& window)
         window.RefreshRankingGrid();
     }
     return true;
+}
+
+RankingRun& AppContext::newRun()
+{
+    m_lastRun.reset();
+    m_lastRun = std::make_unique<RankingRun>(m_database, m_fetchers);
+    return *m_lastRun;
 }

@@ -3,13 +3,12 @@
 #include "Clock.h"
 #include "Connection.h"
 #include "CurrentSite.h"
-#include "EngineSettings.h"
-#include "MessageBoxNotifier.h"
-#include "QueryContext.h"
+#include "EngineProfile.h"
+#include "HttpFetcher.h"
 #include "RankDatabase.h"
 #include "RankingRun.h"
-#include "RunCounters.h"
 
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QString>
 
@@ -18,17 +17,19 @@
 class MainWindow;
 
 // The objects that live as long as the program: the database and its connection, the current
-// site, what a ranking run shares, and the start-up that brings them to the main window.
+// site, the engines and the last ranking run, and the start-up that brings them to the main
+// window.
 //
 // Members are destroyed in the reverse order of their declaration, and that order is the
-// teardown: the database first (which closes the connection), then the current site, then the
-// connection, then the ranking run's query objects; everything they use outlives them.
+// teardown: the database first, then the current site, then the connection (which closes the
+// file), then the last ranking run; everything they use outlives them.
 class AppContext
 {
 public:
-    // clock: "today" for the ranking records; the system clock when none is given.
+    // clock: "today" for the ranking records; the system clock when none is given. engines: the
+    // engines a ranking run asks, in the grid's column order; Google and Baidu when none are given.
     explicit AppContext(QString databasePath, std::unique_ptr<Clock> clock = nullptr,
-                        EngineSettings engineSettings = {});
+                        QList<EngineProfile> engines = {});
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -46,28 +47,22 @@ public:
     CurrentSite& currentSite() { return m_currentSite; }
     Connection& connection() { return m_connection; }
     const Clock& clock() const { return *m_clock; }
-    RunCounters& runCounters() { return m_runCounters; }
     QNetworkAccessManager& network() { return m_network; }
-    const EngineSettings& engineSettings() const { return m_engineSettings; }
-    MessageBoxNotifier& notifier() { return m_notifier; }
-    // What the ranking run's queries work with.
-    QueryContext queryContext() { return {m_database, m_runCounters, m_engineSettings, m_network}; }
-    // The query objects of the last ranking run (GoogleQueries, BaiduQueries).
-    GoogleQueryList& googleQueries() { return m_googleQueries; }
-    BaiduQueryList& baiduQueries() { return m_baiduQueries; }
+    const QList<EngineProfile>& engines() const { return m_engines; }
+
+    // A new ranking run in place of the last one, which is destroyed first (with anything it
+    // still had in flight). One run at a time.
+    RankingRun& newRun();
+    // The last ranking run; null before the first.
+    RankingRun* lastRun() const { return m_lastRun.get(); }
 
 private:
     const QString m_databasePath;
-    const EngineSettings m_engineSettings;
+    const QList<EngineProfile> m_engines;
     const std::unique_ptr<Clock> m_clock;
-    MessageBoxNotifier m_notifier;
-    RunCounters m_runCounters;
     QNetworkAccessManager m_network;
-
-    // Baidu's list is declared first so that Google's objects are destroyed first: after the
-    // connection, and before the network, counters and settings they use.
-    BaiduQueryList m_baiduQueries;
-    GoogleQueryList m_googleQueries;
+    HttpFetcherFactory m_fetchers;
+    std::unique_ptr<RankingRun> m_lastRun;
 
     Connection m_connection;
     CurrentSite m_currentSite;

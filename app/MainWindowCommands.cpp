@@ -4,11 +4,10 @@
 #include "AppContext.h"
 #include "MainWindow.h"
 #include "ManageSitesWindow.h"
-#include "MessageBox.h"
+#include "Notices.h"
 #include "ProgressWindow.h"
 #include "SelectSiteWindow.h"
-
-using namespace Qt::StringLiterals;
+#include "UserTexts.h"
 
 MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     : m_context(context), m_window(window),
@@ -32,12 +31,14 @@ void MainWindowCommands::rankKeywords()
 {
     // Without a current site there is nothing to rank; say what to do rather than claim that
     // today's figures are in.
-    if (m_context.currentSite().siteId == 0) {
-        MessageBox::information(&m_window, u"温馨提示"_s, u"请先在“选择”菜单里选择一个当前网站。"_s);
+    const CurrentSite& site = m_context.currentSite();
+    if (site.siteId == 0) {
+        Notices::inform(&m_window, UserTexts::chooseCurrentSiteFirst());
         return;
     }
-    ProgressWindow dialog(m_context.currentSite(), m_context.queryContext(), m_context.googleQueries(),
-                          m_context.baiduQueries(), &m_window);
+    // The site as it is now: the run does not follow later changes.
+    const RunSite runSite{site.siteId, site.siteName, site.domain, site.keywords};
+    ProgressWindow dialog(m_context.newRun(), {runSite}, m_context.engines(), &m_window);
     dialog.exec();
 }
 

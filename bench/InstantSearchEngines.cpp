@@ -1,6 +1,7 @@
 #include "InstantSearchEngines.h"
 
 #include "FakeSearchEngine.h"
+#include "LegacyProfiles.h"
 
 #include <QStringDecoder>
 
@@ -52,10 +53,10 @@ InstantSearchEngines::InstantSearchEngines(QHash<QString, bool> found, const QSt
                                            qsizetype minimumPageBytes)
     : m_found(std::move(found))
 {
-    auto build = [&](SearchEngine engine, EnginePages& pages) {
+    auto build = [&](FakeEngine engine, EnginePages& pages) {
         auto page = [&](int number, const QStringList& links) {
             Page built;
-            built.plain = engine == SearchEngine::Google
+            built.plain = engine == FakeEngine::Google
                               ? FakeSearchEngine::googlePage(PageKeyword, number, links, minimumPageBytes)
                               : FakeSearchEngine::baiduPage(PageKeyword, number, links, minimumPageBytes);
             built.gzip = FakeHttpServer::compress(built.plain, FakeHttpServer::Encoding::Gzip);
@@ -67,8 +68,8 @@ InstantSearchEngines::InstantSearchEngines(QHash<QString, bool> found, const QSt
         for (int number = 1; number <= 10; ++number)
             pages.other[number - 1] = page(number, FakeSearchEngine::unrelatedLinks(number));
     };
-    build(SearchEngine::Google, m_google);
-    build(SearchEngine::Baidu, m_baidu);
+    build(FakeEngine::Google, m_google);
+    build(FakeEngine::Baidu, m_baidu);
 }
 
 InstantSearchEngines::~InstantSearchEngines()
@@ -90,13 +91,16 @@ bool InstantSearchEngines::startServing(QString* error)
     return true;
 }
 
-EngineSettings InstantSearchEngines::settings(int requestTimeoutMs) const
+QList<EngineProfile> InstantSearchEngines::profiles(int requestTimeoutMs) const
 {
-    EngineSettings settings;
-    settings.googleBaseUrl = u"http://127.0.0.1:%1"_s.arg(m_googlePort);
-    settings.baiduBaseUrl = u"http://127.0.0.1:%1"_s.arg(m_baiduPort);
-    settings.requestTimeoutMs = requestTimeoutMs;
-    return settings;
+    QList<EngineProfile> profiles{LegacyProfiles::google(), LegacyProfiles::baidu()};
+    const quint16 ports[] = {m_googlePort, m_baiduPort};
+    for (int i = 0; i < 2; ++i) {
+        QString& url = profiles[i].request.urlTemplate;
+        url = u"http://127.0.0.1:%1"_s.arg(ports[i]) + url.mid(url.indexOf(u'/', url.indexOf(u"//"_s) + 2));
+        profiles[i].request.timeoutMs = requestTimeoutMs;
+    }
+    return profiles;
 }
 
 void InstantSearchEngines::resetCounts()
@@ -106,9 +110,9 @@ void InstantSearchEngines::resetCounts()
     m_compressed.store(0);
 }
 
-InstantSearchEngines::PageSizes InstantSearchEngines::pageSizes(SearchEngine engine) const
+InstantSearchEngines::PageSizes InstantSearchEngines::pageSizes(FakeEngine engine) const
 {
-    const EnginePages& pages = engine == SearchEngine::Google ? m_google : m_baidu;
+    const EnginePages& pages = engine == FakeEngine::Google ? m_google : m_baidu;
     PageSizes sizes;
     for (const Page& page : pages.other) {
         sizes.plain += page.plain.size();
@@ -145,11 +149,11 @@ void InstantSearchEngines::run()
     // the client's memory; nothing here reads it.
     google.setHandler([&](const FakeHttpServer::Request& request) {
         google.clearRequests();
-        return answer(request, SearchEngine::Google, fromGbk);
+        return answer(request, FakeEngine::Google, fromGbk);
     });
     baidu.setHandler([&](const FakeHttpServer::Request& request) {
         baidu.clearRequests();
-        return answer(request, SearchEngine::Baidu, fromGbk);
+        return answer(request, FakeEngine::Baidu, fromGbk);
     });
 
     const bool listening = google.listen() && baidu.listen();
@@ -167,10 +171,10 @@ void InstantSearchEngines::run()
 }
 
 FakeHttpServer::Response InstantSearchEngines::answer(const FakeHttpServer::Request& request,
-                                                      SearchEngine engine, QStringDecoder& fromGbk)
+                                                      FakeEngine engine, QStringDecoder& fromGbk)
 {
     m_requests.fetch_add(1);
-    const bool isGoogle = engine == SearchEngine::Google;
+    const bool isGoogle = engine == FakeEngine::Google;
     const QueryParameters parameters =
         parametersOf(request.query(), isGoogle ? "q" : "wd", isGoogle ? "start" : "pn");
     QByteArray keywordBytes = parameters.keyword;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EngineSettings.h"
+#include "EngineProfile.h"
 #include "FakeHttpServer.h"
-#include "SearchEngine.h"
+#include "FakeSearchEngine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,7 +42,8 @@ public:
 
     // Starts the thread and waits until both servers listen; false with the reason if they do not.
     bool startServing(QString* error);
-    EngineSettings settings(int requestTimeoutMs) const;
+    // The two engines as the program has always asked them (Google first), aimed here.
+    QList<EngineProfile> profiles(int requestTimeoutMs) const;
 
     qint64 requests() const { return m_requests.load(); }
     qint64 unexpectedRequests() const { return m_unexpected.load(); }
@@ -51,7 +52,7 @@ public:
     void resetCounts();
 
     // Averaged over the pages an engine serves.
-    PageSizes pageSizes(SearchEngine engine) const;
+    PageSizes pageSizes(FakeEngine engine) const;
 
     // CPU time the serving thread has used so far; -1 where the platform does not tell.
     qint64 cpuTimeNs() const;
@@ -72,7 +73,7 @@ private:
     };
 
     // On the serving thread.
-    FakeHttpServer::Response answer(const FakeHttpServer::Request& request, SearchEngine engine,
+    FakeHttpServer::Response answer(const FakeHttpServer::Request& request, FakeEngine engine,
                                     QStringDecoder& fromGbk);
 
     const QHash<QString, bool> m_found;

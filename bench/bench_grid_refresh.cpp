@@ -1,12 +1,11 @@
 // Refresh of the ranking history grid over 1,095 days x 200 keywords, against the time SQLite
 // alone takes to step through the same query. Prints one line.
 
-#include "Clock.h"
 #include "Connection.h"
 #include "CurrentSite.h"
+#include "FixedClock.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
-#include "MessageBoxNotifier.h"
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
 #include "RankingHistoryQuery.h"
@@ -73,7 +72,7 @@ qint64 readWithSqliteAlone(const QString& path, qint64 siteId)
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
-    const QByteArray sql = RankingHistoryQuery::sql().toUtf8();
+    const QByteArray sql = RankingHistoryQuery::sql({u"google"_s, u"baidu"_s}).toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
     sqlite3_bind_int64(statement, 1, siteId);
     qint64 checksum = 0;
@@ -109,8 +108,7 @@ int main(int argc, char* argv[])
     Connection connection;
     CurrentSite site;
     const FixedClock clock(QDate(2026, 12, 8));
-    MessageBoxNotifier notifier;
-    RankDatabase database(connection, site, clock, notifier);
+    RankDatabase database(connection, site, clock);
     if (!dir.isValid() || !SchemaFile::createDatabase(path) || !connection.open(path) || !fill(connection) ||
         !database.LoadCurrentSite()) {
         out << "bench_grid_refresh: could not prepare the database: " << connection.lastError() << '\n';

@@ -31,7 +31,7 @@ struct Pages
     qsizetype total = 0;
 };
 
-Pages makePages(SearchEngine engine)
+Pages makePages(FakeEngine engine)
 {
     static const QStringList keywords = {u"鲜花速递"_s, u"北京 租房"_s, u"seo 优化 & 排名"_s, u"二手车"_s};
     Pages pages;
@@ -39,7 +39,7 @@ Pages makePages(SearchEngine engine)
         const int page = i % 10 + 1;
         const QString keyword = keywords[i % keywords.size()];
         const QStringList links = FakeSearchEngine::unrelatedLinks(page);
-        pages.bytes.append(engine == SearchEngine::Google
+        pages.bytes.append(engine == FakeEngine::Google
                                ? FakeSearchEngine::googlePage(keyword, page, links, PageBytes)
                                : FakeSearchEngine::baiduPage(keyword, page, links, PageBytes));
         pages.total += pages.bytes.last().size();
@@ -78,8 +78,8 @@ qsizetype memchrScan(const QByteArray& page)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const Pages google = makePages(SearchEngine::Google);
-    const Pages baidu = makePages(SearchEngine::Baidu);
+    const Pages google = makePages(FakeEngine::Google);
+    const Pages baidu = makePages(FakeEngine::Baidu);
 
     auto googleLinks = [](const QByteArray& page) {
         return ResultLinks::google(QString::fromUtf8(page)).size();

@@ -2,10 +2,11 @@
 // keywords are on the first result page of both engines, half on none of the ten pages, so the
 // run makes 2 x (250 x 1 + 250 x 10) = 5,500 requests. The reference is a bare
 // QNetworkAccessManager loop making the same requests in the same pattern: 1,000 chains started
-// together, each asking for its next page only when the previous one has arrived, as a query
-// does. Their request rates compare what the run adds to each request: the request wrapper, body
-// decoding, link extraction and saving the positions. The database is a file in the system's
-// temporary folder: where that lies on a disk, a save costs what it costs on the user's machine.
+// together, each asking for its next page only when the previous one has arrived, as a task
+// does (the network layer runs six per engine at a time, the run's queues as many). Their request rates
+// compare what the run adds to each request: the request wrapper, body decoding, link extraction and saving
+// the positions. The database is a file in the system's temporary folder: where that lies on a disk, a save
+// costs what it costs on the user's machine.
 //
 // The stand-ins serve pages built and compressed before the first request, from a thread of
 // their own, so that neither measurement waits on them; the result line says how busy they were
@@ -14,11 +15,9 @@
 //
 // Usage: bench_ranking_run [--page-kb N]   (pad the result pages to at least N KB)
 
-#include "HttpClient.h"
+#include "HttpFetcher.h"
 #include "InstantSearchEngines.h"
-#include "QueryContext.h"
 #include "RankingRun.h"
-#include "RunCounters.h"
 #include "TestDatabase.h"
 #include "TextCodec.h"
 
@@ -169,20 +168,18 @@ bool isFound(int i)
     return i % 2 == 0;
 }
 
-// The URLs one query asks for, in order, built the way the engine queries build them.
-QList<QUrl> chainUrls(SearchEngine engine, const QString& keyword, bool found, const EngineSettings& settings)
+// The URLs one task asks for, in order, built from the engine's URL template.
+QList<QUrl> chainUrls(const EngineProfile& engine, const QString& keyword, bool found)
 {
+    const QByteArray encoded = engine.request.keywordEncoding == EngineProfile::KeywordEncoding::Gbk
+                                   ? PercentEncodeBytes(TextToGbk(keyword))
+                                   : EncodeUriComponent(keyword);
     QList<QUrl> urls;
     const int pages = found ? 1 : 10;
     for (int page = 1; page <= pages; ++page) {
-        const QString offset = QString::number((page - 1) * 10);
-        const QString url =
-            engine == SearchEngine::Google
-                ? QString(settings.googleBaseUrl + u"/search?hl=zh-CN&q="_s +
-                          QString::fromLatin1(EncodeUriComponent(keyword)) + u"&start="_s + offset)
-                : QString(settings.baiduBaseUrl + u"/s?wd="_s +
-                          QString::fromLatin1(PercentEncodeBytes(TextToGbk(keyword))) + u"&pn="_s + offset +
-                          u"&usm=1"_s);
+        QString url = engine.request.urlTemplate;
+        url.replace(u"{q}"_s, QString::fromLatin1(encoded));
+        url.replace(u"{offset}"_s, QString::number((page - 1) * 10));
         urls.append(QUrl(url, QUrl::StrictMode));
     }
     return urls;
@@ -268,50 +265,49 @@ template <typename Work> Timing timed(const InstantSearchEngines& engines, Work 
     return timing;
 }
 
-void runToCompletion(const CurrentSite& site, const QueryContext& context, GoogleQueryList& googleQueries,
-                     BaiduQueryList& baiduQueries)
+// A whole run, from start to its finished signal.
+RunSummary runToCompletion(RankDatabase& database, PageFetcherFactory& fetchers, const CurrentSite& site,
+                           const QList<EngineProfile>& engines)
 {
-    if (RankingRun::Start(site, context, googleQueries, baiduQueries) == 0)
-        return;
-    // Finer than the progress window's half-second poll, so the time measured is the run's own.
+    RankingRun run(database, fetchers);
     QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (RankingRun::IsComplete(context.counters))
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
+    QObject::connect(&run, &RankingRun::finished, &loop, &QEventLoop::quit);
+    run.start({{site.siteId, site.siteName, site.domain, site.keywords}}, engines);
+    if (!run.isFinished())
+        loop.exec();
+    return run.summary();
 }
 
 // Empty when every task ended with the position its pages hold, stored in the database.
-QString checkRun(const CurrentSite& site, RankDatabase& database, const GoogleQueryList& googleQueries,
-                 const BaiduQueryList& baiduQueries)
+QString checkRun(const CurrentSite& site, RankDatabase& database, const RunSummary& summary)
 {
-    const QList<QueryFailure> failures = RankingRun::Failures(googleQueries, baiduQueries);
+    const QList<TaskResult> failures = summary.failures();
     if (!failures.isEmpty()) {
-        const QueryFailure& first = failures.first();
+        const TaskResult& first = failures.first();
         return u"%1 of %2 tasks failed; the first: %3 \"%4\" page %5: %6"_s.arg(failures.size())
-            .arg(site.keywords.size() * 2)
-            .arg(SearchEngineName(first.engine), first.keyword)
-            .arg(first.page)
-            .arg(first.reason);
+            .arg(summary.total)
+            .arg(first.engineName, first.target.keyword.text)
+            .arg(first.outcome.page)
+            .arg(first.outcome.detail);
     }
+    QHash<QString, int> positions; // engine key + keyword ID
+    for (const TaskResult& result : summary.results)
+        positions.insert(result.engineKey + QString::number(result.target.keyword.id),
+                         result.outcome.kind == Outcome::Kind::Found ? result.outcome.position
+                                                                     : RankingRun::NotFoundPosition);
     for (qsizetype i = 0; i < site.keywords.size(); ++i) {
         const bool found = isFound(int(i));
-        const int expected = found ? InstantSearchEngines::FoundPosition : HttpClient::NotFoundPosition;
+        const int expected = found ? InstantSearchEngines::FoundPosition : RankingRun::NotFoundPosition;
         const QString stored = found ? QString::number(expected) : u"100+"_s;
         const KeywordEntry& keyword = site.keywords[i];
-        const HttpClient& google = *googleQueries[size_t(i)];
-        const HttpClient& baidu = *baiduQueries[size_t(i)];
-        if (google.position() != expected || baidu.position() != expected ||
+        const int google = positions.value(u"google"_s + QString::number(keyword.id));
+        const int baidu = positions.value(u"baidu"_s + QString::number(keyword.id));
+        if (google != expected || baidu != expected ||
             database.GetTodayGooglePosition(keyword.id) != stored ||
             database.GetTodayBaiduPosition(keyword.id) != stored) {
             return u"\"%1\": positions %2 (Google) and %3 (Baidu), expected %4"_s.arg(keyword.text)
-                .arg(google.position())
-                .arg(baidu.position())
+                .arg(google)
+                .arg(baidu)
                 .arg(expected);
         }
     }
@@ -382,18 +378,15 @@ int main(int argc, char* argv[])
         fail(error);
     Watchdog watchdog(TimeLimit, engines);
 
-    const EngineSettings settings = engines.settings(RequestTimeoutMs);
+    const QList<EngineProfile> profiles = engines.profiles(RequestTimeoutMs);
     QNetworkAccessManager network;
-    RunCounters counters;
-    const QueryContext context{db.database(), counters, settings, network};
-    GoogleQueryList googleQueries;
-    BaiduQueryList baiduQueries;
+    HttpFetcherFactory fetchers(network);
 
-    // In the order the run starts its queries: Google then Baidu, keyword by keyword.
+    // Google then Baidu, keyword by keyword.
     QList<QList<QUrl>> chains;
     for (int i = 0; i < Keywords; ++i) {
-        chains.append(chainUrls(SearchEngine::Google, texts[i], isFound(i), settings));
-        chains.append(chainUrls(SearchEngine::Baidu, texts[i], isFound(i), settings));
+        chains.append(chainUrls(profiles[0], texts[i], isFound(i)));
+        chains.append(chainUrls(profiles[1], texts[i], isFound(i)));
     }
     const qint64 expected = requestCount(Keywords);
 
@@ -403,14 +396,13 @@ int main(int argc, char* argv[])
     {
         CurrentSite warmUp = site;
         warmUp.keywords = site.keywords.first(WarmUpKeywords);
-        runToCompletion(warmUp, context, googleQueries, baiduQueries);
+        const RunSummary warmUpRun = runToCompletion(db.database(), fetchers, warmUp, profiles);
         const QList<QList<QUrl>> warmUpChains = chains.first(2 * WarmUpKeywords);
         BareLoop bare(network, warmUpChains);
         if (!bare.run(&error))
             fail(u"warming up: "_s + error);
         checkRequests(engines, requestCount(WarmUpKeywords) * 2, u"warming up"_s);
-        if (const QString wrong = checkRun(warmUp, db.database(), googleQueries, baiduQueries);
-            !wrong.isEmpty())
+        if (const QString wrong = checkRun(warmUp, db.database(), warmUpRun); !wrong.isEmpty())
             fail(u"warming up: "_s + wrong);
     }
 
@@ -432,20 +424,16 @@ int main(int argc, char* argv[])
             fail(u"bare loop: "_s + error);
         checkRequests(engines, expected, u"the bare loop"_s);
 
-        // What the run would free first is freed before the peak is taken, so that the figure
-        // is one run's.
-        googleQueries.clear();
-        baiduQueries.clear();
         resetPeakMemory();
         if (round == 0)
             startKb = peakMemoryKb();
         watchdog.enter("ranking run", expected);
         engines.resetCounts();
+        RunSummary summary;
         const Timing runTiming =
-            timed(engines, [&] { runToCompletion(site, context, googleQueries, baiduQueries); });
+            timed(engines, [&] { summary = runToCompletion(db.database(), fetchers, site, profiles); });
         peakKb = std::max(peakKb, peakMemoryKb());
-        if (const QString wrong = checkRun(site, db.database(), googleQueries, baiduQueries);
-            !wrong.isEmpty())
+        if (const QString wrong = checkRun(site, db.database(), summary); !wrong.isEmpty())
             fail(u"ranking run: "_s + wrong);
         checkRequests(engines, expected, u"the ranking run"_s);
 
@@ -463,8 +451,8 @@ int main(int argc, char* argv[])
     const double bareRate = median(bareRates);
     const double runRate = median(runRates);
     const double ratio = runRate / bareRate;
-    const auto google = engines.pageSizes(SearchEngine::Google);
-    const auto baidu = engines.pageSizes(SearchEngine::Baidu);
+    const auto google = engines.pageSizes(FakeEngine::Google);
+    const auto baidu = engines.pageSizes(FakeEngine::Baidu);
     auto perRequestMs = [&](qint64 ns) -> QString {
         return QString::number(double(ns) / 1e6 / double(expected * Rounds), 'f', 3) + u" ms"_s;
     };

@@ -71,26 +71,26 @@ struct EngineProfile
     // and the other page rules are not used.
     struct Page
     {
-        QString sentinel;      // present on every real result page
-        QString items;         // the result items, in page order
-        QString link;          // per item: the link (an attribute or text)
-        QString target;        // per item: where the real target is (e.g. "@mu"); falls back to link
+        QString sentinel;        // present on every real result page
+        QString items;           // the result items, in page order
+        QString link;            // per item: the link (an attribute or text)
+        QString target;          // per item: where the real target is (e.g. "@mu"); falls back to link
         QString unwrapParameter; // a link like "/url?q=<target>&sa=..." is unwrapped from this parameter
-        QStringList exclude;   // per item: any match means "not a result" (ads, internal links)
-        QString card;          // per item: a match means it is a card rather than an organic result
-        bool countCards = true; // whether cards take a position
-        QString nextPage;      // present when there is a further page
-        QString linkRegex;     // old profiles: the whole page rule as one regular expression
+        QStringList exclude;     // per item: any match means "not a result" (ads, internal links)
+        QString card;            // per item: a match means it is a card rather than an organic result
+        bool countCards = true;  // whether cards take a position
+        QString nextPage;        // present when there is a further page
+        QString linkRegex;       // old profiles: the whole page rule as one regular expression
     };
 
     // One way an engine says "no results for you". The first rule that matches decides.
     struct BlockRule
     {
         BlockKind kind = BlockKind::Captcha;
-        QList<int> statuses;   // any of these HTTP statuses
-        QString locationRegex; // a redirect whose Location matches
-        QString bodyText;      // the decoded page holds this text
-        QString xpath;         // the parsed page has a match
+        QList<int> statuses;    // any of these HTTP statuses
+        QString locationRegex;  // a redirect whose Location matches
+        QString bodyText;       // the decoded page holds this text
+        QString xpath;          // the parsed page has a match
         bool emptyBody = false; // a 2xx answer without a body
     };
 
@@ -103,8 +103,8 @@ struct EngineProfile
 
     struct Pacing
     {
-        int concurrency = 1;     // requests in flight at once for this engine; 0 = no limit
-        int minPauseMs = 0;      // a random pause in [min, max] before each request
+        int concurrency = 1; // requests in flight at once for this engine; 0 = no limit
+        int minPauseMs = 0;  // a random pause in [min, max] before each request
         int maxPauseMs = 0;
         int retries = 0;         // network errors retried this often per page
         int retryBackoffMs = 0;  // first wait before a retry, doubled each time
@@ -114,15 +114,16 @@ struct EngineProfile
     // api mode: where in the JSON answer the results are. Paths are dot-separated member names.
     struct Api
     {
-        QString resultsPath; // e.g. "organic_results"
-        QString linkPath;    // within an item, e.g. "link"
+        QString resultsPath;  // e.g. "organic_results"
+        QString linkPath;     // within an item, e.g. "link"
         QString positionPath; // within an item, e.g. "position"; empty: the order in the list
-        QString errorPath;   // a message to show when the answer carries one
+        QString errorPath;    // a message to show when the answer carries one
     };
 
     QString id;
     QString engine;
-    QString name;    // as the user reads it: "百度", "Google"
+    QString name;    // as the user reads it in sentences: "百度", "Google"
+    QString caption; // the history grid's column caption ("Baidu"); the name when empty
     QString comment; // what is known (or not yet confirmed) about the engine's pages
     FetchMode fetchMode = FetchMode::Http;
     Request request;

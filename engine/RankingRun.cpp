@@ -1,91 +1,130 @@
 #include "RankingRun.h"
 
-#include "CurrentSite.h"
-#include "RunCounters.h"
+#include "EngineQueue.h"
+#include "RankDatabase.h"
+#include "RankTask.h"
 
-namespace {
+#include <QTimer>
 
-template <typename Query>
-void rebuild(std::vector<std::unique_ptr<Query>>& queries, qsizetype count, const QueryContext& context)
+QList<TaskResult> RunSummary::failures() const
 {
-    // The old objects go first: destroying one cancels whatever it still had in flight.
-    queries.clear();
-    queries.reserve(size_t(count));
-    for (qsizetype i = 0; i < count; ++i)
-        queries.push_back(std::make_unique<Query>(context));
-}
-
-template <typename Query>
-void abandonWaiting(std::vector<std::unique_ptr<Query>>& queries, SearchEngine engine)
-{
-    using namespace Qt::StringLiterals;
-    const QString reason = u"无法连接%1，本次统计不再等待它"_s.arg(SearchEngineName(engine));
-    for (const auto& query : queries)
-        query->abandonIfWaiting(reason);
-}
-
-template <typename Query>
-void collectFailures(const std::vector<std::unique_ptr<Query>>& queries, QList<QueryFailure>& failures)
-{
-    for (const auto& query : queries) {
-        if (query->failure())
-            failures.append(*query->failure());
+    QList<TaskResult> list;
+    for (const TaskResult& result : results) {
+        if (!result.outcome.hasPosition())
+            list.append(result);
     }
+    return list;
 }
 
-} // namespace
-
-int RankingRun::Start(const CurrentSite& site, const QueryContext& context, GoogleQueryList& googleQueries,
-                      BaiduQueryList& baiduQueries)
+qsizetype RunSummary::countOf(const QString& engineKey, Outcome::Kind kind) const
 {
-    // Copies: a query's completion may run while this loop is still requesting, and the site
-    // record must not change under the run.
-    const KeywordList keywords = site.keywords;
-    const QString domain = site.domain;
+    return std::count_if(results.cbegin(), results.cend(), [&](const TaskResult& result) {
+        return result.engineKey == engineKey && result.outcome.kind == kind;
+    });
+}
 
-    rebuild(googleQueries, keywords.size(), context);
-    rebuild(baiduQueries, keywords.size(), context);
+RankingRun::RankingRun(RankDatabase& database, PageFetcherFactory& fetchers, QObject* parent)
+    : QObject(parent), m_database(database), m_fetchers(fetchers)
+{}
 
-    const int total = int(keywords.size() * 2);
-    for (auto& unreachable : context.counters.unreachable)
-        unreachable.store(false);
-    context.counters.runDone.store(0);
-    context.counters.runTotal.store(total);
+RankingRun::~RankingRun()
+{
+    // The queues go first, their tasks with them: nothing they cancel reports back here.
+    for (auto& queue : m_queues)
+        queue->disconnect(this);
+    m_queues.clear();
+}
 
-    for (qsizetype i = 0; i < keywords.size(); ++i) {
-        googleQueries[size_t(i)]->RequestResultPage(keywords.at(i), domain, 1);
-        baiduQueries[size_t(i)]->RequestResultPage(keywords.at(i), domain, 1);
+int RankingRun::start(const QList<RunSite>& sites, const QList<EngineProfile>& engines)
+{
+    if (m_started)
+        return m_summary.total;
+    m_started = true;
+
+    for (const EngineProfile& profile : engines) {
+        auto queue = std::make_unique<EngineQueue>(profile, m_fetchers);
+        for (const RunSite& site : sites) {
+            for (const KeywordEntry& keyword : site.keywords)
+                queue->add({site.siteId, site.domain, keyword});
+        }
+        m_summary.total += int(queue->taskCount());
+        EngineQueue* raw = queue.get();
+        connect(raw, &EngineQueue::taskFinished, this,
+                [this, raw](RankTask* task) { onTaskFinished(raw, task); });
+        m_queues.push_back(std::move(queue));
     }
-    return total;
+
+    // Engines are started side by side; a task that ends at once (a site without a domain) is
+    // counted as any other, but the run cannot finish before start() has returned.
+    m_starting = true;
+    for (auto& queue : m_queues)
+        queue->start();
+    m_starting = false;
+    // From the event loop, so a caller can connect to finished() after start() returned.
+    QTimer::singleShot(0, this, &RankingRun::finishIfDone);
+    return m_summary.total;
 }
 
-void RankingRun::AbandonUnreachable(const RunCounters& counters, GoogleQueryList& googleQueries,
-                                    BaiduQueryList& baiduQueries)
+void RankingRun::stop()
 {
-    if (counters.isUnreachable(SearchEngine::Google))
-        abandonWaiting(googleQueries, SearchEngine::Google);
-    if (counters.isUnreachable(SearchEngine::Baidu))
-        abandonWaiting(baiduQueries, SearchEngine::Baidu);
+    if (!m_started || m_finishedSent)
+        return;
+    m_summary.stopped = true;
+    const Outcome stopped = Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::Stopped);
+    for (auto& queue : m_queues)
+        queue->stop(stopped);
 }
 
-int RankingRun::PercentDone(const RunCounters& counters)
+int RankingRun::PercentDone() const
 {
-    const int total = counters.runTotal.load();
+    return PercentDone(RunDone(), RunTotal());
+}
+
+int RankingRun::PercentDone(int done, int total)
+{
     if (total <= 0)
         return 100;
-    return int(double(counters.runDone.load()) / double(total) * 100.0);
+    return int(double(done) / double(total) * 100.0);
 }
 
-bool RankingRun::IsComplete(const RunCounters& counters)
+QList<QString> RankingRun::engineKeys() const
 {
-    return counters.runDone.load() >= counters.runTotal.load();
+    QList<QString> keys;
+    for (const auto& queue : m_queues)
+        keys.append(queue->profile().engine);
+    return keys;
 }
 
-QList<QueryFailure> RankingRun::Failures(const GoogleQueryList& googleQueries,
-                                         const BaiduQueryList& baiduQueries)
+void RankingRun::onTaskFinished(EngineQueue* queue, RankTask* task)
 {
-    QList<QueryFailure> failures;
-    collectFailures(googleQueries, failures);
-    collectFailures(baiduQueries, failures);
-    return failures;
+    const EngineProfile& profile = queue->profile();
+    TaskResult result{task->target(), profile.engine, profile.name, task->outcome()};
+
+    // Stored before the task is counted, so whoever sees it done finds its position.
+    if (result.outcome.hasPosition()) {
+        const int position =
+            result.outcome.kind == Outcome::Kind::Found ? result.outcome.position : NotFoundPosition;
+        const StoreResult saved = m_database.SavePosition(result.target.keyword.id, profile.engine, position);
+        if (!saved.isDone()) {
+            Outcome notSaved = result.outcome;
+            notSaved.kind = Outcome::Kind::NotSaved;
+            notSaved.reason = saved.status == StoreResult::Status::NotFound ? Outcome::Reason::KeywordGone
+                                                                            : Outcome::Reason::DatabaseError;
+            notSaved.detail = saved.error;
+            result.outcome = notSaved;
+        }
+    }
+
+    m_summary.results.append(result);
+    Q_EMIT taskFinished(result);
+    Q_EMIT progress(RunDone(), RunTotal());
+    finishIfDone();
+}
+
+void RankingRun::finishIfDone()
+{
+    if (m_finishedSent || !m_started || m_starting || RunDone() < RunTotal())
+        return;
+    m_finishedSent = true;
+    Q_EMIT finished(m_summary);
 }

@@ -1,47 +1,104 @@
 #pragma once
 
-#include "BaiduRankQuery.h"
-#include "GoogleRankQuery.h"
-#include "QueryContext.h"
-#include "QueryFailure.h"
+#include "EngineProfile.h"
+#include "KeywordEntry.h"
+#include "Outcome.h"
+#include "TaskTarget.h"
 
 #include <QList>
+#include <QObject>
+#include <QString>
 
 #include <memory>
 #include <vector>
 
-struct CurrentSite;
-struct RunCounters;
+class EngineQueue;
+class PageFetcherFactory;
+class RankDatabase;
+class RankTask;
 
-using GoogleQueryList = std::vector<std::unique_ptr<GoogleRankQuery>>;
-using BaiduQueryList = std::vector<std::unique_ptr<BaiduRankQuery>>;
+// A site to rank in a run: its keywords, each on every engine of the run.
+struct RunSite
+{
+    qint64 siteId = 0;
+    QString siteName;
+    QString domain;
+    KeywordList keywords;
+};
 
-// The ranking run: today's Google and Baidu position of every keyword of the current site.
+// How one task of a run ended.
+struct TaskResult
+{
+    TaskTarget target;
+    QString engineKey;  // the history the position belongs to: "google", "baidu"...
+    QString engineName; // as the user reads it
+    Outcome outcome;
+};
+
+// What a run came to: every task's result, in the order the tasks ended.
+struct RunSummary
+{
+    int total = 0;
+    QList<TaskResult> results;
+    bool stopped = false; // the run was stopped before all its tasks had ended on their own
+
+    // The results without a stored position.
+    QList<TaskResult> failures() const;
+    qsizetype countOf(const QString& engineKey, Outcome::Kind kind) const;
+};
+
+// One ranking run: today's position of every keyword of the given sites on every engine, stored
+// as each task ends.
 //
-// The run does no searching itself. It gives every keyword one query object per engine, asks
-// each for its first result page, and from then on only counts: each query pages on by itself
-// and counts its task in RunCounters::runDone when it has stored a position or failed.
-// The query objects outlive the run; the next run (or the program's end) destroys them.
-namespace RankingRun {
+// The run owns its tasks: one queue per engine (pacing, giving up on an engine that cannot be
+// reached or has blocked), one task per keyword and engine. It stores each found or not-found
+// position the moment its task ends, then counts the task done; a position the database refuses
+// makes the task's outcome NotSaved. Progress and the end are signalled, never polled for.
+// Destroying a run cancels whatever it still has in flight.
+class RankingRun final : public QObject
+{
+    Q_OBJECT
 
-// Destroys the previous run's query objects, creates one Google and one Baidu query per keyword
-// of site, in keyword order, sets the counters (two tasks per keyword, none done) and requests
-// every first page. Returns the number of tasks; 0 when the site has no keywords, and then
-// nothing is requested.
-int Start(const CurrentSite& site, const QueryContext& context, GoogleQueryList& googleQueries,
-          BaiduQueryList& baiduQueries);
+public:
+    // The position stored for a keyword not found on any page read.
+    static constexpr int NotFoundPosition = 1000;
 
-// Ends, as failed, the tasks of engines found unreachable whose requests still wait for a
-// connection: without it a run against an engine that cannot be reached would take one time-out
-// for every few keywords. Call it now and then while the run goes on.
-void AbandonUnreachable(const RunCounters& counters, GoogleQueryList& googleQueries,
-                        BaiduQueryList& baiduQueries);
+    RankingRun(RankDatabase& database, PageFetcherFactory& fetchers, QObject* parent = nullptr);
+    ~RankingRun() override;
 
-// The share of finished tasks, 0 to 100, truncated (one task of six is 16).
-int PercentDone(const RunCounters& counters);
-bool IsComplete(const RunCounters& counters);
+    // Starts ranking every keyword of the sites on every engine, engines in the order given, and
+    // returns the number of tasks. finished() follows, from the event loop, once every task has
+    // ended; at once when there are none. A run starts once.
+    int start(const QList<RunSite>& sites, const QList<EngineProfile>& engines);
+    // Ends every task still open as not run, keeping what was stored. finished() follows.
+    void stop();
 
-// Why tasks of the run ended without a stored position, Google's first, in keyword order.
-QList<QueryFailure> Failures(const GoogleQueryList& googleQueries, const BaiduQueryList& baiduQueries);
+    bool isStarted() const { return m_started; }
+    bool isFinished() const { return m_finishedSent; }
+    // Tasks of the run, and how many have ended.
+    int RunTotal() const { return m_summary.total; }
+    int RunDone() const { return int(m_summary.results.size()); }
+    // The share of ended tasks, 0 to 100, truncated (one task of six is 16). 100 without tasks.
+    int PercentDone() const;
+    static int PercentDone(int done, int total);
+    const RunSummary& summary() const { return m_summary; }
+    // The engine keys of the run, in the order the engines were given.
+    QList<QString> engineKeys() const;
 
-} // namespace RankingRun
+Q_SIGNALS:
+    void progress(int done, int total);
+    void taskFinished(const TaskResult& result);
+    void finished(const RunSummary& summary);
+
+private:
+    void onTaskFinished(EngineQueue* queue, RankTask* task);
+    void finishIfDone();
+
+    RankDatabase& m_database;
+    PageFetcherFactory& m_fetchers;
+    std::vector<std::unique_ptr<EngineQueue>> m_queues;
+    RunSummary m_summary;
+    bool m_started = false;
+    bool m_starting = false;
+    bool m_finishedSent = false;
+};

@@ -30,12 +30,17 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
+    // Why the last open, statement or transaction on this connection failed.
     QString lastError() const { return m_lastError; }
-    void setLastError(const QString& error) { m_lastError = error; }
 
     sqlite3* handle() const { return m_db; }
 
 private:
+    // Only the connection's own statements and transactions say why something failed.
+    friend class Statement;
+    friend class Transaction;
+    void setLastError(const QString& error) { m_lastError = error; }
+
     sqlite3* m_db = nullptr;
     QString m_lastError;
 };

@@ -3,26 +3,21 @@
 #include "Clock.h"
 #include "Connection.h"
 #include "CurrentSite.h"
+#include "EngineColumns.h"
 #include "Recordset.h"
 #include "Transaction.h"
-#include "UserNotifier.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString NoticeTitle = u"温馨提示"_s;
-
-} // namespace
-
-RankDatabase::RankDatabase(Connection& connection, CurrentSite& currentSite, const Clock& clock,
-                           UserNotifier& notifier)
-    : m_connection(connection), m_currentSite(currentSite), m_clock(clock), m_notifier(notifier)
+RankDatabase::RankDatabase(Connection& connection, CurrentSite& currentSite, const Clock& clock)
+    : m_connection(connection), m_currentSite(currentSite), m_clock(clock)
 {}
 
-RankDatabase::~RankDatabase()
+RankDatabase::~RankDatabase() = default;
+
+StoreResult RankDatabase::failure() const
 {
-    m_connection.close();
+    return StoreResult::failed(m_connection.lastError());
 }
 
 bool RankDatabase::LoadCurrentSite()
@@ -48,63 +43,65 @@ bool RankDatabase::LoadCurrentSite()
     return true;
 }
 
-bool RankDatabase::AddSite(const QString& siteName, const QString& domain, const KeywordList& keywords,
-                           bool withKeywords)
+StoreResult RankDatabase::AddSite(const QString& siteName, const QString& domain, const KeywordList& keywords,
+                                  bool withKeywords)
 {
-    if (SiteExists(domain)) {
-        m_notifier.inform(NoticeTitle, u"对不起,该域名的网站已经存在，请不要重复添加。"_s);
-        return false;
-    }
+    if (SiteExists(domain))
+        return StoreResult::refused(StoreResult::Status::Duplicate);
 
     // The site and its first keywords land together or not at all. Domains and keywords are
     // stored trimmed, the way every look-up compares them.
     Transaction transaction(m_connection);
     if (!transaction.isActive())
-        return false;
+        return failure();
     if (!m_connection.execute(u"INSERT INTO t_site(site_name, site_domain) VALUES(?, ?)"_s,
                               {siteName, domain.trimmed()}))
-        return false;
+        return failure();
     const qint64 siteId = m_connection.lastInsertId();
     if (withKeywords) {
         for (const KeywordEntry& keyword : keywords) {
             if (!m_connection.execute(u"INSERT INTO t_key(site_id, \"key\") VALUES(?, ?)"_s,
                                       {siteId, keyword.text.trimmed()}))
-                return false;
+                return failure();
         }
     }
-    return transaction.commit();
+    if (!transaction.commit())
+        return failure();
+    return StoreResult::done(siteId);
 }
 
-bool RankDatabase::SetCurrentSite(qint64 siteId)
+StoreResult RankDatabase::SetCurrentSite(qint64 siteId)
 {
     if (IsCurrentSite(siteId))
-        return false;
+        return StoreResult::refused(StoreResult::Status::AlreadyCurrent);
 
     Transaction transaction(m_connection);
     if (!transaction.isActive() || !m_connection.execute(u"UPDATE t_site SET focus=0 WHERE focus<>0"_s) ||
         !m_connection.execute(u"UPDATE t_site SET focus=1 WHERE ID=?"_s, {siteId}))
-        return false;
-    // A site that no longer exists must not leave the program without any current site.
-    if (m_connection.changes() != 1) {
-        m_connection.setLastError(u"no site with ID %1"_s.arg(siteId));
-        return false;
-    }
+        return failure();
+    // A site that no longer exists must not leave the program without any current site: the
+    // transaction rolls back.
+    if (m_connection.changes() != 1)
+        return StoreResult::refused(StoreResult::Status::NotFound);
     if (!transaction.commit())
-        return false;
-    LoadCurrentSite();
-    return true;
+        return failure();
+    // The file says the site is current; the window must not go on showing another one as if
+    // nothing had happened.
+    if (!LoadCurrentSite()) {
+        const QString reason = m_connection.lastError();
+        return StoreResult::failed(reason.isEmpty() ? u"the new current site could not be read"_s : reason);
+    }
+    return StoreResult::done(siteId);
 }
 
-qint64 RankDatabase::AddKeyword(qint64 siteId, const QString& keyword)
+StoreResult RankDatabase::AddKeyword(qint64 siteId, const QString& keyword)
 {
-    if (KeywordExists(keyword, siteId)) {
-        m_notifier.inform(NoticeTitle, u"对不起，该站的同名关键词已经存在。"_s);
-        return 0;
-    }
+    if (KeywordExists(keyword, siteId))
+        return StoreResult::refused(StoreResult::Status::Duplicate);
     if (!m_connection.execute(u"INSERT INTO t_key(site_id, \"key\") VALUES(?, ?)"_s,
                               {siteId, keyword.trimmed()}))
-        return 0;
-    return m_connection.lastInsertId();
+        return failure();
+    return StoreResult::done(m_connection.lastInsertId());
 }
 
 bool RankDatabase::KeywordExists(const QString& keyword, qint64 siteId)
@@ -119,22 +116,31 @@ qint64 RankDatabase::GetKeywordId(const QString& keyword, qint64 siteId)
     return rs.int64(u"ID"_s);
 }
 
-bool RankDatabase::DeleteSite(qint32 siteId)
+StoreResult RankDatabase::DeleteSite(qint64 siteId)
 {
     Transaction transaction(m_connection);
-    return transaction.isActive() &&
-           m_connection.execute(
-               u"DELETE FROM t_order WHERE key_id IN (SELECT ID FROM t_key WHERE site_id=?)"_s, {siteId}) &&
-           m_connection.execute(u"DELETE FROM t_key WHERE site_id=?"_s, {siteId}) &&
-           m_connection.execute(u"DELETE FROM t_site WHERE ID=?"_s, {siteId}) && transaction.commit();
+    const bool deleted =
+        transaction.isActive() &&
+        m_connection.execute(u"DELETE FROM t_order WHERE key_id IN (SELECT ID FROM t_key WHERE site_id=?)"_s,
+                             {siteId}) &&
+        m_connection.execute(u"DELETE FROM t_key WHERE site_id=?"_s, {siteId}) &&
+        m_connection.execute(u"DELETE FROM t_site WHERE ID=?"_s, {siteId});
+    if (!deleted)
+        return failure();
+    if (m_connection.changes() != 1)
+        return StoreResult::refused(StoreResult::Status::NotFound);
+    return transaction.commit() ? StoreResult::done() : failure();
 }
 
-bool RankDatabase::DeleteKeyword(qint64 keywordId)
+StoreResult RankDatabase::DeleteKeyword(qint64 keywordId)
 {
     Transaction transaction(m_connection);
-    return transaction.isActive() &&
-           m_connection.execute(u"DELETE FROM t_order WHERE key_id=?"_s, {keywordId}) &&
-           m_connection.execute(u"DELETE FROM t_key WHERE ID=?"_s, {keywordId}) && transaction.commit();
+    const bool deleted = transaction.isActive() &&
+                         m_connection.execute(u"DELETE FROM t_order WHERE key_id=?"_s, {keywordId}) &&
+                         m_connection.execute(u"DELETE FROM t_key WHERE ID=?"_s, {keywordId});
+    if (!deleted)
+        return failure();
+    return transaction.commit() ? StoreResult::done() : failure();
 }
 
 qint64 RankDatabase::GetSiteIdByDomain(const QString& domain)
@@ -149,23 +155,31 @@ bool RankDatabase::SiteExists(const QString& domain)
     return GetSiteIdByDomain(domain) != 0;
 }
 
-bool RankDatabase::SaveGooglePosition(qint64 keywordId, qint32 position)
+bool RankDatabase::IsCurrentSite(qint64 siteId)
 {
-    return savePosition(keywordId, position, u"order_gg"_s);
+    Recordset rs(m_connection, u"SELECT focus FROM t_site WHERE ID=?"_s, {siteId});
+    return rs.int64(u"focus"_s) == 1;
 }
 
-bool RankDatabase::SaveBaiduPosition(qint64 keywordId, qint32 position)
+StoreResult RankDatabase::SavePosition(qint64 keywordId, const QString& engineKey, qint32 position)
 {
-    return savePosition(keywordId, position, u"order_bd"_s);
-}
+    const QString column = EngineColumns::orderColumn(engineKey);
+    if (column.isEmpty())
+        return StoreResult::failed(u"no column for engine %1 in t_order"_s.arg(engineKey));
 
-bool RankDatabase::savePosition(qint64 keywordId, qint32 position, const QString& column)
-{
     // Look-up and write in one transaction, so two copies of the program cannot both insert the
     // day's record. Files made by this program also refuse a second record of a day outright.
     Transaction transaction(m_connection);
     if (!transaction.isActive())
-        return false;
+        return failure();
+    // Another copy of the program may have deleted the keyword meanwhile: a record for it would
+    // never be shown, nor ever deleted.
+    Recordset keyword(m_connection, u"SELECT ID FROM t_key WHERE ID=?"_s, {keywordId});
+    if (!keyword.isOpen())
+        return failure();
+    if (keyword.recordCount() == 0)
+        return StoreResult::refused(StoreResult::Status::NotFound);
+
     const qint64 record = GetTodayRecordId(keywordId);
     const QString text = PositionText(position);
     const bool written =
@@ -173,37 +187,49 @@ bool RankDatabase::savePosition(qint64 keywordId, qint32 position, const QString
             ? m_connection.execute(u"UPDATE t_order SET %1=? WHERE ID=?"_s.arg(column), {text, record})
             : m_connection.execute(u"INSERT INTO t_order(key_id, \"date\", %1) VALUES(?, ?, ?)"_s.arg(column),
                                    {keywordId, m_clock.today(), text});
-    return written && transaction.commit();
+    if (!written || !transaction.commit())
+        return failure();
+    return StoreResult::done();
 }
 
-QString RankDatabase::todaysColumn(qint64 keywordId, const QString& column)
+QString RankDatabase::GetTodayPosition(qint64 keywordId, const QString& engineKey)
 {
-    Recordset rs(m_connection,
-                 u"SELECT ID, order_gg, order_bd FROM t_order WHERE key_id=? AND date(\"date\")=? "
-                 u"ORDER BY ID LIMIT 1"_s,
-                 {keywordId, m_clock.today()});
+    const QString column = EngineColumns::orderColumn(engineKey);
+    if (column.isEmpty())
+        return {};
+    Recordset rs(
+        m_connection,
+        u"SELECT %1 FROM t_order WHERE key_id=? AND date(\"date\")=? ORDER BY ID LIMIT 1"_s.arg(column),
+        {keywordId, m_clock.today()});
     return rs.text(column);
+}
+
+StoreResult RankDatabase::SaveGooglePosition(qint64 keywordId, qint32 position)
+{
+    return SavePosition(keywordId, u"google"_s, position);
+}
+
+StoreResult RankDatabase::SaveBaiduPosition(qint64 keywordId, qint32 position)
+{
+    return SavePosition(keywordId, u"baidu"_s, position);
 }
 
 QString RankDatabase::GetTodayGooglePosition(qint64 keywordId)
 {
-    return todaysColumn(keywordId, u"order_gg"_s);
-}
-
-bool RankDatabase::IsCurrentSite(qint64 siteId)
-{
-    Recordset rs(m_connection, u"SELECT focus FROM t_site WHERE ID=?"_s, {siteId});
-    return rs.int64(u"focus"_s) == 1;
+    return GetTodayPosition(keywordId, u"google"_s);
 }
 
 QString RankDatabase::GetTodayBaiduPosition(qint64 keywordId)
 {
-    return todaysColumn(keywordId, u"order_bd"_s);
+    return GetTodayPosition(keywordId, u"baidu"_s);
 }
 
 qint64 RankDatabase::GetTodayRecordId(qint64 keywordId)
 {
-    return todaysColumn(keywordId, u"ID"_s).toLongLong();
+    Recordset rs(m_connection,
+                 u"SELECT ID FROM t_order WHERE key_id=? AND date(\"date\")=? ORDER BY ID LIMIT 1"_s,
+                 {keywordId, m_clock.today()});
+    return rs.int64(u"ID"_s);
 }
 
 QString RankDatabase::PositionText(qint32 position)

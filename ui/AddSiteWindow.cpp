@@ -1,17 +1,9 @@
 #include "AddSiteWindow.h"
 #include "ui_AddSiteWindow.h"
 
-#include "Connection.h"
-#include "MessageBox.h"
+#include "Notices.h"
 #include "RankDatabase.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString NoticeTitle = u"温馨提示"_s;
-
-} // namespace
+#include "UserTexts.h"
 
 AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::AddSiteWindow>()), m_database(database)
@@ -43,7 +35,7 @@ void AddSiteWindow::addKeyword()
 {
     const QString keyword = m_ui->编辑框3->text();
     if (keyword.trimmed().isEmpty()) {
-        MessageBox::information(this, NoticeTitle, u"您必须输入关键词内容才能添加！"_s);
+        Notices::inform(this, UserTexts::keywordTextRequired());
         m_ui->编辑框3->setFocus();
         return;
     }
@@ -59,8 +51,7 @@ void AddSiteWindow::changeKeyword()
         return;
     const QString keyword = m_ui->编辑框4->text().trimmed();
     if (keyword.isEmpty()) {
-        MessageBox::information(this, NoticeTitle,
-                                u"关键词内容不能为空。如果想删除关键词。请单击删除按钮！"_s);
+        Notices::inform(this, UserTexts::keywordTextEmptyOnChange());
         m_ui->编辑框4->setFocus();
         return;
     }
@@ -73,8 +64,7 @@ void AddSiteWindow::removeKeyword()
 {
     QListWidgetItem* item = selectedKeyword();
     if (!item) {
-        MessageBox::information(this, NoticeTitle,
-                                u"请从右边的列表里选择一个要删除的关键词，然后才能执行删除操作！"_s);
+        Notices::inform(this, UserTexts::selectKeywordToRemove());
         return;
     }
     delete item;
@@ -96,13 +86,13 @@ void AddSiteWindow::saveSite()
 {
     const QString name = m_ui->编辑框1->text().trimmed();
     if (name.isEmpty()) {
-        MessageBox::information(this, NoticeTitle, u"网站名字不能为空！"_s);
+        Notices::inform(this, UserTexts::siteNameRequired());
         m_ui->编辑框1->setFocus();
         return;
     }
     const QString domain = m_ui->编辑框2->text().trimmed();
     if (domain.isEmpty()) {
-        MessageBox::information(this, NoticeTitle, u"网站域名不能为空！"_s);
+        Notices::inform(this, UserTexts::siteDomainRequired());
         m_ui->编辑框2->setFocus();
         return;
     }
@@ -112,22 +102,19 @@ void AddSiteWindow::saveSite()
     for (int row = 0; row < m_ui->列表框1->count(); ++row)
         keywords.append({0, m_ui->列表框1->item(row)->text()});
 
-    Connection& connection = m_database.connection();
-    connection.setLastError({});
-    if (!m_database.AddSite(name, domain, keywords, !keywords.isEmpty())) {
-        // A known domain has been reported by the store already; anything else is a write
-        // that failed. Either way the window stays open with what the user typed.
-        if (!connection.lastError().isEmpty()) {
-            MessageBox::show(this, QMessageBox::Warning, u"错误"_s,
-                             u"网站没有添加成功：数据库写入失败。\n错误信息："_s + connection.lastError());
-        } else {
-            m_ui->编辑框2->setFocus();
-            m_ui->编辑框2->selectAll();
-        }
+    // Refused or failed, the window stays open with what the user typed.
+    const StoreResult added = m_database.AddSite(name, domain, keywords, !keywords.isEmpty());
+    if (added.status == StoreResult::Status::Duplicate) {
+        Notices::inform(this, UserTexts::siteDomainDuplicate());
+        m_ui->编辑框2->setFocus();
+        m_ui->编辑框2->selectAll();
+        return;
+    }
+    if (!added.isDone()) {
+        Notices::writeFailed(this, UserTexts::siteNotAdded(), added.error);
         return;
     }
     if (!keywords.isEmpty())
-        MessageBox::information(this, NoticeTitle,
-                                u"添加网站成功。如需统计数据，请到‘选择网站’菜单里设置为当前网站。"_s);
+        Notices::inform(this, UserTexts::siteAdded());
     accept();
 }

@@ -3,10 +3,13 @@
 #include "ui_MainWindow.h"
 
 #include "CurrentSite.h"
+#include "LegacyProfiles.h"
+#include "Notices.h"
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
 #include "RankingHistoryQuery.h"
+#include "UserTexts.h"
 
 #include <QDesktopServices>
 #include <QFocusEvent>
@@ -49,6 +52,7 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     m_ui->状态条1->addWidget(m_sitePane, 1);
 
     m_ui->高级表格1->setModel(m_gridModel);
+    setEngines({LegacyProfiles::google(), LegacyProfiles::baidu()});
 
     const QList<QAction*> items = m_ui->工具条1->actions();
     for (QAction* item : items) {
@@ -76,6 +80,16 @@ MainWindow::~MainWindow() = default;
 void MainWindow::setCommands(Commands commands)
 {
     m_commands = std::move(commands);
+}
+
+void MainWindow::setEngines(const QList<EngineProfile>& engines)
+{
+    m_engineKeys.clear();
+    m_engineCaptions.clear();
+    for (const EngineProfile& engine : engines) {
+        m_engineKeys.append(engine.engine);
+        m_engineCaptions.append(engine.caption.isEmpty() ? engine.name : engine.caption);
+    }
 }
 
 CurrentSite& MainWindow::currentSite() const
@@ -115,7 +129,12 @@ void MainWindow::ShowSiteStatus()
 void MainWindow::RefreshRankingGrid()
 {
     const CurrentSite& site = currentSite();
-    m_gridModel->setHistory(site.keywords, RankingHistoryQuery::read(m_database.connection(), site));
+    RankingHistoryQuery::Result read =
+        RankingHistoryQuery::read(m_database.connection(), site.siteId, site.keywords, m_engineKeys);
+    m_gridModel->setHistory(site.keywords, m_engineCaptions, std::move(read.history));
+    // An empty grid would say that nothing was ever ranked.
+    if (!read.ok())
+        Notices::readFailed(this, UserTexts::historyUnreadable(), read.error);
 }
 
 void MainWindow::OpenSupportForum()

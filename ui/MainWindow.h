@@ -1,6 +1,10 @@
 #pragma once
 
+#include "EngineProfile.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -56,6 +60,8 @@ public:
     ~MainWindow() override;
 
     void setCommands(Commands commands);
+    // The engines whose positions the grid shows, in column order (Google and Baidu unless set).
+    void setEngines(const QList<EngineProfile>& engines);
     // The user guide that "技术支持" and the forum menu item open.
     void setGuideUrl(const QUrl& url) { m_guideUrl = url; }
     QUrl guideUrl() const { return m_guideUrl; }
@@ -93,6 +99,8 @@ private:
     RankingGridModel* m_gridModel;
     QLabel* m_sitePane;
     Commands m_commands;
+    QStringList m_engineKeys;
+    QStringList m_engineCaptions;
     QUrl m_guideUrl;
     std::function<bool(const QUrl&)> m_openUrl;
 };

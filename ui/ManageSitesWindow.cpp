@@ -1,19 +1,11 @@
 #include "ManageSitesWindow.h"
 #include "ui_ManageSitesWindow.h"
 
-#include "Connection.h"
 #include "CurrentSite.h"
-#include "MessageBox.h"
+#include "Notices.h"
 #include "RankDatabase.h"
-#include "SiteList.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString NoticeTitle = u"温馨提示"_s;
-
-} // namespace
+#include "SiteListView.h"
+#include "UserTexts.h"
 
 ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ManageSitesWindow>()), m_database(database)
@@ -40,16 +32,21 @@ void ManageSitesWindow::deleteSelectedSite()
 
     const qint64 siteId = SiteIdOf(*row);
     if (siteId == m_database.currentSite().siteId) {
-        MessageBox::information(this, NoticeTitle, u"对不起，当前网站不能删除。"_s);
+        Notices::inform(this, UserTexts::currentSiteCannotBeDeleted());
         return;
     }
 
-    if (!m_database.DeleteSite(qint32(siteId))) {
-        MessageBox::show(this, QMessageBox::Warning, u"错误"_s,
-                         u"网站没有删除：数据库写入失败，网站和它的数据都还在。\n错误信息："_s +
-                             m_database.connection().lastError());
+    const StoreResult deleted = m_database.DeleteSite(siteId);
+    if (deleted.status == StoreResult::Status::NotFound) {
+        // Another copy of the program got there first: the row only has to go.
+        Notices::inform(this, UserTexts::siteNoLongerExists());
+        delete row;
         return;
     }
-    MessageBox::information(this, NoticeTitle, u"您所选择的网站已经成功被删除!"_s);
+    if (!deleted.isDone()) {
+        Notices::writeFailed(this, UserTexts::siteNotDeleted(), deleted.error, UserTexts::siteAndDataKept());
+        return;
+    }
+    Notices::inform(this, UserTexts::siteDeleted());
     delete row;
 }

@@ -1,7 +1,8 @@
 #include "ProgressWindow.h"
 
 #include "MessageBox.h"
-#include "RunCounters.h"
+#include "OutcomeText.h"
+#include "UserTexts.h"
 #include "ui_ProgressWindow.h"
 
 #include <QStringList>
@@ -9,30 +10,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString NoticeTitle = u"温馨提示"_s;
-const QString PleaseWaitText = u"请耐心等待任务完成，然后才能进行进一步操作。"_s;
-
-QString failureLine(const QueryFailure& failure)
-{
-    // One arg() call: a keyword holding "%3" must not be taken for a place-holder.
-    return u"%1「%2」第 %3 页：%4"_s.arg(SearchEngineName(failure.engine), failure.keyword,
-                                         QString::number(failure.page), failure.reason);
-}
-
-} // namespace
-
-ProgressWindow::ProgressWindow(const CurrentSite& site, const QueryContext& context,
-                               GoogleQueryList& googleQueries, BaiduQueryList& baiduQueries, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ProgressWindow>()), m_timer(new QTimer(this)), m_site(site),
-      m_context(context), m_googleQueries(googleQueries), m_baiduQueries(baiduQueries)
+ProgressWindow::ProgressWindow(RankingRun& run, QList<RunSite> sites, QList<EngineProfile> engines,
+                               QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ProgressWindow>()), m_timer(new QTimer(this)), m_run(run),
+      m_sites(std::move(sites)), m_engines(std::move(engines))
 {
     m_ui->setupUi(this);
     setFixedSize(size());
     m_timer->setObjectName(u"时钟1"_s);
     m_timer->setInterval(PollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &ProgressWindow::PollRunProgress);
+    connect(&m_run, &RankingRun::progress, this, &ProgressWindow::PollRunProgress);
+    connect(&m_run, &RankingRun::finished, this, &ProgressWindow::onRunFinished);
 }
 
 ProgressWindow::~ProgressWindow() = default;
@@ -56,43 +45,49 @@ void ProgressWindow::StartRankingRun()
 {
     m_ui->进度条1->setValue(0);
     m_timer->start();
-    if (RankingRun::Start(m_site, m_context, m_googleQueries, m_baiduQueries) == 0)
-        finish(u"本站今日的数据已经统计过了。请点击饿确定关闭。"_s);
+    m_run.start(m_sites, m_engines);
 }
 
 void ProgressWindow::PollRunProgress()
 {
-    RankingRun::AbandonUnreachable(m_context.counters, m_googleQueries, m_baiduQueries);
-    m_ui->进度条1->setValue(RankingRun::PercentDone(m_context.counters));
-    if (!RankingRun::IsComplete(m_context.counters))
-        return;
+    m_ui->进度条1->setValue(m_run.PercentDone());
+}
 
-    QString message = u"操作完成。请点击确定继续。"_s;
+void ProgressWindow::onRunFinished(const RunSummary& summary)
+{
+    PollRunProgress();
+    if (summary.total == 0) {
+        finish(UserTexts::noKeywordsToRank());
+        return;
+    }
+
+    QString message = UserTexts::runDone();
     QStringList details;
-    const QList<QueryFailure> failures = RankingRun::Failures(m_googleQueries, m_baiduQueries);
+    const QList<TaskResult> failures = summary.failures();
     if (!failures.isEmpty()) {
-        message += u"\n其中 %1 项查询失败（网络错误或超时），未记录排名。"_s.arg(failures.size());
-        for (const QueryFailure& failure : failures)
-            details.append(failureLine(failure));
+        message += u'\n' + UserTexts::someTasksFailed(int(failures.size()));
+        for (const TaskResult& failure : failures)
+            details.append(OutcomeText::failureLine(failure));
     }
     finish(message, details.join(u'\n'));
 }
 
 void ProgressWindow::finish(const QString& message, const QString& details)
 {
-    // Stopped before the message, so no further tick can show it twice.
+    // Stopped before the message, so nothing moves behind it.
     m_timer->stop();
+    m_finished = true;
     // The user may still be reading the request to wait; the wait is over.
-    MessageBox::dismiss(PleaseWaitText);
-    MessageBox::information(this, NoticeTitle, message, details);
+    MessageBox::dismiss(UserTexts::pleaseWait());
+    MessageBox::information(this, UserTexts::noticeTitle(), message, details);
     accept();
 }
 
 bool ProgressWindow::AllowProgressWindowClose()
 {
-    if (RankingRun::IsComplete(m_context.counters))
+    if (m_run.isFinished())
         return true;
-    MessageBox::information(this, NoticeTitle, PleaseWaitText);
+    MessageBox::information(this, UserTexts::noticeTitle(), UserTexts::pleaseWait());
     return false;
 }
 
@@ -102,8 +97,8 @@ void ProgressWindow::reject()
         QDialog::reject();
         return;
     }
-    // A run that has just finished still ends through its completion message, so that failed
-    // queries are reported even when the user closes before the next tick.
-    if (AllowProgressWindowClose() && m_timer->isActive())
-        PollRunProgress();
+    // The run's end closes the dialog through its completion message, so that failed queries
+    // are always reported; a close asked for before that is refused.
+    if (!m_finished)
+        AllowProgressWindowClose();
 }

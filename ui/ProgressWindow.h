@@ -1,23 +1,23 @@
 #pragma once
 
-#include "QueryContext.h"
+#include "EngineProfile.h"
 #include "RankingRun.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
 class QProgressBar;
 class QTimer;
-struct CurrentSite;
 
 namespace Ui {
 class ProgressWindow;
 }
 
 // The modal dialog a ranking run lives in: it starts the run when it opens, shows the share of
-// finished tasks, cannot be closed while tasks are open, and closes itself when all are done.
-// The query objects it creates stay with their owner's lists after it has closed.
+// finished tasks, cannot be closed while tasks are open, and closes itself once the run has
+// finished. The run stays with its owner after the dialog has closed.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -25,19 +25,20 @@ class ProgressWindow : public QDialog
 public:
     static constexpr int PollIntervalMs = 500;
 
-    ProgressWindow(const CurrentSite& site, const QueryContext& context, GoogleQueryList& googleQueries,
-                   BaiduQueryList& baiduQueries, QWidget* parent = nullptr);
+    ProgressWindow(RankingRun& run, QList<RunSite> sites, QList<EngineProfile> engines,
+                   QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
-    // Rebuilds the query objects from the site's keywords and requests every first page.
+    // Starts the run: every keyword of the sites on every engine.
     void StartRankingRun();
-    // Moves the progress bar; once every task is done, tells the user and closes the dialog.
+    // Moves the progress bar to the run's share of finished tasks.
     void PollRunProgress();
     // false, after asking the user to wait, while tasks are open.
     bool AllowProgressWindowClose();
 
     QTimer* pollTimer() const { return m_timer; }
     QProgressBar* progressBar() const;
+    RankingRun& run() const { return m_run; }
 
     // Every way of closing the dialog by the user (close button, Esc, the window manager) ends
     // up here.
@@ -47,13 +48,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void onRunFinished(const RunSummary& summary);
     void finish(const QString& message, const QString& details = {});
 
     std::unique_ptr<Ui::ProgressWindow> m_ui;
     QTimer* m_timer;
-    const CurrentSite& m_site;
-    const QueryContext m_context;
-    GoogleQueryList& m_googleQueries;
-    BaiduQueryList& m_baiduQueries;
+    RankingRun& m_run;
+    const QList<RunSite> m_sites;
+    const QList<EngineProfile> m_engines;
     bool m_started = false;
+    bool m_finished = false;
 };

@@ -2,19 +2,14 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString GoogleCaption = u"Google"_s;
-const QString BaiduCaption = u"Baidu"_s;
-
-} // namespace
-
 RankingGridModel::RankingGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RankingGridModel::setHistory(const KeywordList& keywords, RankingHistory history)
+void RankingGridModel::setHistory(const KeywordList& keywords, const QStringList& engineCaptions,
+                                  RankingHistory history)
 {
     beginResetModel();
     m_laidOut = true;
+    m_engineCaptions = engineCaptions;
     m_captions.clear();
     m_captions.reserve(keywords.size());
     for (const KeywordEntry& keyword : keywords)
@@ -40,29 +35,31 @@ int RankingGridModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_laidOut)
         return 0;
-    return int(2 * m_captions.size() + 1);
+    return int(m_captions.size() * m_engineCaptions.size() + 1);
 }
 
 QString RankingGridModel::cellText(int row, int column) const
 {
-    const qsizetype keyword = (column - 1) / 2;
-    const bool google = column % 2 == 1;
+    if (column == 0) {
+        switch (row) {
+        case 0:
+            return u"关键词"_s;
+        case 1:
+            return u"搜索引擎"_s;
+        default:
+            return dayText(m_history.day(row - HeaderRowCount));
+        }
+    }
+    const qsizetype keyword = keywordOf(column);
+    const qsizetype engine = engineOf(column);
     switch (row) {
     case 0:
-        if (column == 0)
-            return u"关键词"_s;
-        // The caption's cell spans both columns, so the Baidu column stays empty.
-        return google ? m_captions.at(keyword) : QString();
+        // The caption's cell spans the keyword's columns, so the others stay empty.
+        return engine == 0 ? m_captions.at(keyword) : QString();
     case 1:
-        if (column == 0)
-            return u"搜索引擎"_s;
-        return google ? GoogleCaption : BaiduCaption;
+        return m_engineCaptions.at(engine);
     default:
-        const int day = row - HeaderRowCount;
-        if (column == 0)
-            return dayText(m_history.day(day));
-        return m_history.position(day, keyword,
-                                  google ? RankingHistory::Engine::Google : RankingHistory::Engine::Baidu);
+        return m_history.position(row - HeaderRowCount, keyword, engine);
     }
 }
 
@@ -77,8 +74,8 @@ QVariant RankingGridModel::data(const QModelIndex& index, int role) const
         return cellText(row, column);
     case Qt::ToolTipRole:
         // A long keyword does not fit over its two narrow columns.
-        if (row == 0 && column % 2 == 1)
-            return m_captions.at((column - 1) / 2);
+        if (row == 0 && column > 0 && engineOf(column) == 0)
+            return m_captions.at(keywordOf(column));
         return {};
     case Qt::TextAlignmentRole:
         if (column == 0 && row >= HeaderRowCount)
@@ -95,8 +92,7 @@ QVariant RankingGridModel::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section == 0)
         return u"日期"_s;
-    const QString& caption = m_captions.at((section - 1) / 2);
-    return QString(caption % u' ' % (section % 2 == 1 ? GoogleCaption : BaiduCaption));
+    return QString(m_captions.at(keywordOf(section)) % u' ' % m_engineCaptions.at(engineOf(section)));
 }
 
 Qt::ItemFlags RankingGridModel::flags(const QModelIndex& index) const

@@ -8,10 +8,10 @@
 
 // The ranking history grid as a table: two header rows, then one row per day, newest first.
 //
-// Column 0 holds the day; keyword k (counting from 1) owns columns 2k - 1 (Google) and 2k
-// (Baidu). Row 0 carries "关键词" and each keyword's caption in its Google column (the view
-// spans it over both columns); row 1 carries "搜索引擎" and the engine names. Before the first
-// refresh the grid has no rows and no columns at all.
+// Column 0 holds the day; then each keyword owns one column per engine, in the engines' order.
+// Row 0 carries "关键词" and each keyword's caption in its first column (the view spans it over
+// all of the keyword's columns); row 1 carries "搜索引擎" and the engines' captions. Before the
+// first refresh the grid has no rows and no columns at all.
 class RankingGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,13 +21,17 @@ public:
 
     explicit RankingGridModel(QObject* parent = nullptr);
 
-    // Replaces everything the grid shows: keyword columns in the order given, one row per day
-    // of the history.
-    void setHistory(const KeywordList& keywords, RankingHistory history);
+    // Replaces everything the grid shows: keyword columns in the order given, one column per
+    // engine caption under each keyword, one row per day of the history.
+    void setHistory(const KeywordList& keywords, const QStringList& engineCaptions, RankingHistory history);
 
     qsizetype keywordCount() const { return m_captions.size(); }
-    static int googleColumn(qsizetype keyword) { return int(2 * keyword + 1); }
-    static int baiduColumn(qsizetype keyword) { return int(2 * keyword + 2); }
+    qsizetype engineCount() const { return m_engineCaptions.size(); }
+    // The column of a keyword's cell on an engine, both counted from 0.
+    int column(qsizetype keyword, qsizetype engine) const
+    {
+        return int(1 + keyword * engineCount() + engine);
+    }
     // "2026-12-8": no leading zeros.
     static QString dayText(QDate day);
 
@@ -40,8 +44,11 @@ public:
 
 private:
     QString cellText(int row, int column) const;
+    qsizetype keywordOf(int column) const { return (column - 1) / engineCount(); }
+    qsizetype engineOf(int column) const { return (column - 1) % engineCount(); }
 
     bool m_laidOut = false;
     QStringList m_captions;
+    QStringList m_engineCaptions;
     RankingHistory m_history;
 };

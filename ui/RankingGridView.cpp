@@ -77,9 +77,13 @@ void RankingGridView::applyLayout()
 
     clearSpans();
     m_headerRows->clearSpans();
-    for (int column = 1; column + 1 < columns; column += 2) {
-        setSpan(0, column, 1, 2);
-        m_headerRows->setSpan(0, column, 1, 2);
+    const auto* grid = qobject_cast<const RankingGridModel*>(model());
+    const int engines = grid ? int(grid->engineCount()) : 0;
+    if (engines > 1) {
+        for (int column = 1; column + engines - 1 < columns; column += engines) {
+            setSpan(0, column, 1, engines);
+            m_headerRows->setSpan(0, column, 1, engines);
+        }
     }
     for (int column = 0; column < columns; ++column) {
         const int width = column == 0 ? DayColumnWidth : PositionColumnWidth;

@@ -1,18 +1,10 @@
 #include "SelectSiteWindow.h"
 #include "ui_SelectSiteWindow.h"
 
-#include "Connection.h"
-#include "MessageBox.h"
+#include "Notices.h"
 #include "RankDatabase.h"
-#include "SiteList.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString NoticeTitle = u"温馨提示"_s;
-
-} // namespace
+#include "SiteListView.h"
+#include "UserTexts.h"
 
 SelectSiteWindow::SelectSiteWindow(RankDatabase& database, std::function<void()> showCurrentSite,
                                    QWidget* parent)
@@ -37,20 +29,24 @@ void SelectSiteWindow::makeSelectedSiteCurrent()
 {
     const QList<QTreeWidgetItem*> selected = m_ui->超级列表框1->selectedItems();
     if (selected.isEmpty()) {
-        MessageBox::information(this, NoticeTitle, u"您还没有选择一个网站。"_s);
+        Notices::inform(this, UserTexts::noSiteSelected());
         return;
     }
 
-    Connection& connection = m_database.connection();
-    connection.setLastError({});
-    if (!m_database.SetCurrentSite(SiteIdOf(*selected.constFirst()))) {
-        // Without a reason from the database the site simply was current already.
-        if (connection.lastError().isEmpty())
-            MessageBox::information(this, NoticeTitle, u"这个网站已经是当前网站。"_s);
-        else
-            MessageBox::show(this, QMessageBox::Warning, u"错误"_s,
-                             u"没能把这个网站设为当前网站：数据库写入失败。\n错误信息："_s +
-                                 connection.lastError());
+    const StoreResult result = m_database.SetCurrentSite(SiteIdOf(*selected.constFirst()));
+    switch (result.status) {
+    case StoreResult::Status::Done:
+        break;
+    case StoreResult::Status::AlreadyCurrent:
+        Notices::inform(this, UserTexts::siteAlreadyCurrent());
+        return;
+    case StoreResult::Status::NotFound:
+        Notices::inform(this, UserTexts::siteNoLongerExists());
+        ShowSiteList(this, *m_ui->超级列表框1, m_database.connection());
+        return;
+    case StoreResult::Status::Duplicate:
+    case StoreResult::Status::Failed:
+        Notices::writeFailed(this, UserTexts::siteNotMadeCurrent(), result.error);
         return;
     }
     if (m_showCurrentSite)

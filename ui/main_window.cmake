@@ -5,6 +5,4 @@ target_sources(keyrank_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.ui
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridView.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridView.h
-    ${CMAKE_CURRENT_LIST_DIR}/RankingHistory.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingHistory.h
-    ${CMAKE_CURRENT_LIST_DIR}/RankingHistoryQuery.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingHistoryQuery.h
     ${CMAKE_CURRENT_LIST_DIR}/icons/main_window_icons.qrc)

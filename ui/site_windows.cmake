@@ -7,4 +7,4 @@ target_sources(keyrank_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.ui
     ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.ui
-    ${CMAKE_CURRENT_LIST_DIR}/SiteList.cpp ${CMAKE_CURRENT_LIST_DIR}/SiteList.h)
+    ${CMAKE_CURRENT_LIST_DIR}/SiteListView.cpp ${CMAKE_CURRENT_LIST_DIR}/SiteListView.h)

@@ -1,7 +1,6 @@
 #include "AppContext.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
-#include "MessageBoxNotifier.h"
 #include "RankingGridModel.h"
 #include "SchemaFile.h"
 #include "TestDatabase.h"
@@ -39,9 +38,7 @@ namespace {
 // The store's notices go through the message-box seam, so the tests see them in MessageBox::shown().
 TestDatabase::Options uiDatabase(const QString& subfolder = {})
 {
-    return {.today = QDate(2026, 12, 8),
-            .notifier = std::make_unique<MessageBoxNotifier>(),
-            .subfolder = subfolder};
+    return {.today = QDate(2026, 12, 8), .subfolder = subfolder};
 }
 
 QString sitePaneText(const MainWindow& window)

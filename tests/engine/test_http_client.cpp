@@ -1,8 +1,5 @@
-#include "EngineSettings.h"
 #include "FakeHttpServer.h"
 #include "HttpClient.h"
-#include "RunCounters.h"
-#include "TestDatabase.h"
 
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -27,8 +24,8 @@ public:
         friend bool operator==(const Seen&, const Seen&) = default;
     };
 
-    ProbeClient(const QueryContext& context, int* notifications)
-        : HttpClient(SearchEngine::Google, context), m_notifications(notifications)
+    ProbeClient(QNetworkAccessManager& network, std::atomic<int>& callbackRefCount, int* notifications)
+        : HttpClient(network, callbackRefCount, 1000), m_notifications(notifications)
     {}
 
     void OnReadyStateChange() override
@@ -43,8 +40,6 @@ public:
             action(state);
         --s_depth;
     }
-    int ParseResultPage(const QString&) override { return 0; }
-    int RequestResultPage(const KeywordEntry&, const QString&, int) override { return 1; }
 
     QList<Seen> seen;
     std::function<void(int)> onNotification;
@@ -81,9 +76,7 @@ private:
     std::unique_ptr<ProbeClient> newClient();
     QString url(const char* path) const { return m_server->baseUrl() + QString::fromLatin1(path); }
 
-    std::unique_ptr<TestDatabase> m_db;
-    RunCounters m_counters;
-    EngineSettings m_settings;
+    std::atomic<int> m_callbackRefCount{0};
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<FakeHttpServer> m_server;
     int m_notifications = 0;
@@ -91,10 +84,7 @@ private:
 
 void TestHttpClient::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
-    m_counters.callbackRefCount = 0;
-    m_settings.requestTimeoutMs = 1000;
+    m_callbackRefCount = 0;
     m_network = std::make_unique<QNetworkAccessManager>();
     m_server = std::make_unique<FakeHttpServer>();
     QVERIFY(m_server->listen());
@@ -105,13 +95,11 @@ void TestHttpClient::cleanup()
 {
     m_server.reset();
     m_network.reset();
-    m_db.reset();
 }
 
 std::unique_ptr<ProbeClient> TestHttpClient::newClient()
 {
-    return std::make_unique<ProbeClient>(QueryContext{m_db->database(), m_counters, m_settings, *m_network},
-                                         &m_notifications);
+    return std::make_unique<ProbeClient>(*m_network, m_callbackRefCount, &m_notifications);
 }
 
 void TestHttpClient::accessorsBeforeTheFirstOpen()
@@ -127,7 +115,7 @@ void TestHttpClient::accessorsBeforeTheFirstOpen()
     client->Abort();
     client->Send();
     QCOMPARE(client->ReadyState(), 0);
-    QCOMPARE(m_counters.callbackRefCount.load(), 0);
+    QCOMPARE(m_callbackRefCount.load(), 0);
 }
 
 void TestHttpClient::everyRequestCarriesTheHeaders()
@@ -176,9 +164,9 @@ void TestHttpClient::openFromInsideTheStateFourNotification()
     const QList<ProbeClient::Seen> expected = {{1, 1}, {2, 1}, {3, 1}, {4, 1},
                                                {1, 2}, {2, 1}, {3, 1}, {4, 1}};
     QCOMPARE(client->seen, expected);
-    QCOMPARE(m_counters.callbackRefCount.load(), 1); // the second request still holds the callback
+    QCOMPARE(m_callbackRefCount.load(), 1); // the second request still holds the callback
     client.reset();
-    QCOMPARE(m_counters.callbackRefCount.load(), 0);
+    QCOMPARE(m_callbackRefCount.load(), 0);
 }
 
 void TestHttpClient::synchronousOpenAttachesNoCallback()
@@ -186,7 +174,7 @@ void TestHttpClient::synchronousOpenAttachesNoCallback()
     m_server->respondWith(Response::text("sync"));
     auto client = newClient();
     client->Open(u"GET"_s, url("/"), false);
-    QCOMPARE(m_counters.callbackRefCount.load(), 0);
+    QCOMPARE(m_callbackRefCount.load(), 0);
     client->Send();
     QCOMPARE(client->ReadyState(), 4);
     QCOMPARE(client->ResponseBody(), "sync"_ba);
@@ -204,7 +192,7 @@ void TestHttpClient::destroyedWithARequestInFlight()
     QTRY_COMPARE(m_server->requests().size(), 1);
     const int before = m_notifications;
     client.reset();
-    QCOMPARE(m_counters.callbackRefCount.load(), 0);
+    QCOMPARE(m_callbackRefCount.load(), 0);
     // The answer arrives after the client is gone; nothing may reach it (ASan would tell).
     QTest::qWait(300);
     QCOMPARE(m_notifications, before);
@@ -227,7 +215,7 @@ void TestHttpClient::destroyedByItsOwnNotification()
         if (client)
             raw->Send();
         QTRY_VERIFY(destroyed);
-        QCOMPARE(m_counters.callbackRefCount.load(), 0);
+        QCOMPARE(m_callbackRefCount.load(), 0);
     }
     QTest::qWait(50);
 }
@@ -243,14 +231,14 @@ void TestHttpClient::referenceCountReturnsToZero()
         clients.back()->Open(u"GET"_s, url("/"), true);
         clients.back()->Send();
     }
-    QCOMPARE(m_counters.callbackRefCount.load(), 12);
+    QCOMPARE(m_callbackRefCount.load(), 12);
     // Some go while in flight, the rest after their answer.
     clients.resize(6);
-    QCOMPARE(m_counters.callbackRefCount.load(), 6);
+    QCOMPARE(m_callbackRefCount.load(), 6);
     QTRY_VERIFY(
         std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->ReadyState() == 4; }));
     clients.clear();
-    QCOMPARE(m_counters.callbackRefCount.load(), 0);
+    QCOMPARE(m_callbackRefCount.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "FakeSearchEngine.h"
+#include "HttpFetcher.h"
 #include "MainWindow.h"
 #include "MainWindowCommands.h"
 #include "MessageBox.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -30,20 +32,32 @@ struct RunFixture
 {
     FakeSearchEngine engines;
     TestDatabase db;
-    EngineSettings settings;
-    RunCounters counters;
+    QList<EngineProfile> profiles;
     QNetworkAccessManager network;
-    BaiduQueryList baiduQueries;
-    GoogleQueryList googleQueries;
+    HttpFetcherFactory fetchers{network};
+    std::unique_ptr<RankingRun> run = std::make_unique<RankingRun>(db.database(), fetchers);
 
     explicit RunFixture(int timeoutMs = 3000)
     {
         if (!engines.start())
             qFatal("fake engines did not start");
-        settings = engines.settings(timeoutMs);
+        profiles = engines.profiles(timeoutMs);
     }
 
-    QueryContext context() { return {db.database(), counters, settings, network}; }
+    // The current site, as the toolbar command hands it to the progress window.
+    QList<RunSite> sites()
+    {
+        const CurrentSite& site = db.currentSite();
+        return {{site.siteId, site.siteName, site.domain, site.keywords}};
+    }
+
+    std::unique_ptr<ProgressWindow> dialog()
+    {
+        return std::make_unique<ProgressWindow>(*run, sites(), profiles);
+    }
+
+    // A fresh run, as the next "统计排名" makes.
+    void nextRun() { run = std::make_unique<RankingRun>(db.database(), fetchers); }
 
     KeywordList addSite(const QStringList& keywords)
     {
@@ -90,8 +104,8 @@ private Q_SLOTS:
     void waitingMessageIsClosedWhenTheRunCompletes();
     void gridShowsTheRunAfterTheDialogCloses();
     void noCurrentSiteAsksForOne();
-    void engineThatCannotBeReachedIsFlagged();
-    void queuedRequestsOfAnUnreachableEngineAreGivenUp();
+    void engineThatCannotBeReachedIsGivenUp();
+    void queuedTasksOfAnUnreachableEngineAreGivenUp();
 };
 
 void TestRankingRun::percentDone_data()
@@ -111,25 +125,21 @@ void TestRankingRun::percentDone()
     QFETCH(int, total);
     QFETCH(int, done);
     QFETCH(int, percent);
-    RunCounters counters;
-    counters.runTotal = total;
-    counters.runDone = done;
-    QCOMPARE(RankingRun::PercentDone(counters), percent);
-    QCOMPARE(RankingRun::IsComplete(counters), done == total);
+    QCOMPARE(RankingRun::PercentDone(done, total), percent);
 }
 
 void TestRankingRun::oneKeywordMovesTheBarThroughHalfway()
 {
     RunFixture f;
     const KeywordList keywords = f.addSite({u"鲜花"_s});
-    f.engines.placeLink(SearchEngine::Google, u"鲜花"_s, 1, Link);
+    f.engines.placeLink(FakeEngine::Google, u"鲜花"_s, 1, Link);
     // Baidu answers its first page late, so the bar has to show the finished Google task alone.
     FakeHttpServer::Response late = FakeHttpServer::Response::text(
         FakeSearchEngine::baiduPage(u"鲜花"_s, 1, {Link}), "text/html; charset=gbk");
     late.delayMs = 1500;
-    f.engines.failPage(SearchEngine::Baidu, u"鲜花"_s, 1, late);
+    f.engines.failPage(FakeEngine::Baidu, u"鲜花"_s, 1, late);
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     QCOMPARE(dialog.windowTitle(), u"进度统计窗口"_s);
     QCOMPARE(dialog.size(), QSize(428, 108));
     QProgressBar* bar = dialog.findChild<QProgressBar*>(u"进度条1"_s);
@@ -139,7 +149,7 @@ void TestRankingRun::oneKeywordMovesTheBarThroughHalfway()
     QCOMPARE(dialog.findChild<QTimer*>(u"时钟1"_s)->interval(), 500);
 
     dialog.show();
-    QTRY_COMPARE(f.counters.runTotal.load(), 2);
+    QTRY_COMPARE(f.run->RunTotal(), 2);
     QTRY_COMPARE(bar->value(), 50);
     QVERIFY(dialog.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
@@ -156,17 +166,15 @@ void TestRankingRun::threeKeywordsStoreEveryPositionOnce()
 {
     RunFixture f;
     const KeywordList keywords = f.addSite({u"鲜花"_s, u"玫瑰 花束"_s, u"O'Neil & Sons"_s});
-    f.engines.placeLink(SearchEngine::Google, u"鲜花"_s, 13, Link);
-    f.engines.placeLink(SearchEngine::Baidu, u"玫瑰 花束"_s, 25, Link);
+    f.engines.placeLink(FakeEngine::Google, u"鲜花"_s, 13, Link);
+    f.engines.placeLink(FakeEngine::Baidu, u"玫瑰 花束"_s, 25, Link);
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     dialog.show();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);
 
-    QCOMPARE(f.counters.runTotal.load(), 6);
-    QCOMPARE(f.counters.runDone.load(), 6);
-    QCOMPARE(f.googleQueries.size(), 3u);
-    QCOMPARE(f.baiduQueries.size(), 3u);
+    QCOMPARE(f.run->RunTotal(), 6);
+    QCOMPARE(f.run->RunDone(), 6);
     RankDatabase& database = f.db.database();
     QCOMPARE(database.GetTodayGooglePosition(keywords.at(0).id), u"13"_s);
     QCOMPARE(database.GetTodayBaiduPosition(keywords.at(0).id), u"100+"_s);
@@ -179,29 +187,25 @@ void TestRankingRun::threeKeywordsStoreEveryPositionOnce()
     for (const FakeSearchEngine::Query& query : f.engines.queries())
         pagesForThird += query.keyword == u"O'Neil & Sons"_s ? 1 : 0;
     QCOMPARE(pagesForThird, 20);
-
-    // The query objects outlive the dialog; once they are gone, no callback is referenced.
-    f.googleQueries.clear();
-    f.baiduQueries.clear();
-    QCOMPARE(f.counters.callbackRefCount.load(), 0);
 }
 
 void TestRankingRun::secondRunOnTheSameDayOverwrites()
 {
     RunFixture f;
     const qint64 id = f.addSite({u"鲜花"_s}).at(0).id;
-    f.engines.placeLink(SearchEngine::Google, u"鲜花"_s, 3, Link);
-    f.engines.placeLink(SearchEngine::Baidu, u"鲜花"_s, 4, Link);
+    f.engines.placeLink(FakeEngine::Google, u"鲜花"_s, 3, Link);
+    f.engines.placeLink(FakeEngine::Baidu, u"鲜花"_s, 4, Link);
     {
-        ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+        ProgressWindow dialog(*f.run, f.sites(), f.profiles);
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
     }
     QCOMPARE(f.db.database().GetTodayGooglePosition(id), u"3"_s);
 
-    f.engines.placeLink(SearchEngine::Google, u"鲜花"_s, 1, Link);
+    f.engines.placeLink(FakeEngine::Google, u"鲜花"_s, 1, Link);
+    f.nextRun();
     {
-        ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+        ProgressWindow dialog(*f.run, f.sites(), f.profiles);
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
     }
@@ -220,11 +224,11 @@ void TestRankingRun::closingIsRefusedUntilTheRunIsDone()
     FakeHttpServer::Response late =
         FakeHttpServer::Response::text(FakeSearchEngine::googlePage(u"鲜花"_s, 1, {Link}));
     late.delayMs = 1200;
-    f.engines.failPage(SearchEngine::Google, u"鲜花"_s, 1, late);
+    f.engines.failPage(FakeEngine::Google, u"鲜花"_s, 1, late);
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     dialog.show();
-    QTRY_COMPARE(f.counters.runTotal.load(), 2);
+    QTRY_COMPARE(f.run->RunTotal(), 2);
 
     // Esc, the window's close button and a plain reject all ask the same question.
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -243,14 +247,14 @@ void TestRankingRun::stalledEngineEndsByTimeOutAndIsReported()
 {
     RunFixture f(300);
     const qint64 id = f.addSite({u"鲜花"_s}).at(0).id;
-    f.engines.placeLink(SearchEngine::Google, u"鲜花"_s, 2, Link);
-    f.engines.failPage(SearchEngine::Baidu, u"鲜花"_s, 1, delayed(5000));
+    f.engines.placeLink(FakeEngine::Google, u"鲜花"_s, 2, Link);
+    f.engines.failPage(FakeEngine::Baidu, u"鲜花"_s, 1, delayed(5000));
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     dialog.show();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
 
-    QCOMPARE(f.counters.runDone.load(), 2);
+    QCOMPARE(f.run->RunDone(), 2);
     QCOMPARE(f.shownTexts(), QStringList{Done + u"\n其中 1 项查询失败（网络错误或超时），未记录排名。"_s});
     const QString details = MessageBox::shown().at(0).details;
     QVERIFY2(details.contains(u"百度"_s) && details.contains(u"鲜花"_s) && details.contains(u"第 1 页"_s),
@@ -265,13 +269,13 @@ void TestRankingRun::siteWithoutKeywordsRequestsNothing()
     QVERIFY(f.addSite({}).isEmpty());
     QCOMPARE(f.db.currentSite().domain, Domain);
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     dialog.show();
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(f.shownTexts(), QStringList{u"本站今日的数据已经统计过了。请点击饿确定关闭。"_s});
     QVERIFY(!dialog.pollTimer()->isActive());
     QVERIFY(f.engines.queries().isEmpty());
-    QCOMPARE(f.counters.runTotal.load(), 0);
+    QCOMPARE(f.run->RunTotal(), 0);
 }
 
 void TestRankingRun::waitingMessageIsClosedWhenTheRunCompletes()
@@ -283,9 +287,9 @@ void TestRankingRun::waitingMessageIsClosedWhenTheRunCompletes()
     FakeHttpServer::Response late =
         FakeHttpServer::Response::text(FakeSearchEngine::googlePage(u"鲜花"_s, 1, {Link}));
     late.delayMs = 1000;
-    f.engines.failPage(SearchEngine::Google, u"鲜花"_s, 1, late);
+    f.engines.failPage(FakeEngine::Google, u"鲜花"_s, 1, late);
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
+    ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     QStringList seen;
     bool waitingClosedByRun = false;
     QTimer watcher;
@@ -305,7 +309,7 @@ void TestRankingRun::waitingMessageIsClosedWhenTheRunCompletes()
     watcher.start();
 
     dialog.show();
-    QTRY_COMPARE(f.counters.runTotal.load(), 2);
+    QTRY_COMPARE(f.run->RunTotal(), 2);
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 8000);
     QCOMPARE(seen, (QStringList{PleaseWait, Done}));
@@ -319,11 +323,11 @@ void TestRankingRun::gridShowsTheRunAfterTheDialogCloses()
     QVERIFY(engines.start());
     TestDatabase db(QDate(2026, 12, 8));
     QVERIFY(!db.addCurrentSite(u"花店"_s, Domain, {u"鲜花"_s, u"玫瑰"_s}).isEmpty());
-    engines.placeLink(SearchEngine::Google, u"鲜花"_s, 7, Link);
-    engines.placeLink(SearchEngine::Baidu, u"鲜花"_s, 2, Link);
-    engines.placeLink(SearchEngine::Google, u"玫瑰"_s, 11, Link);
+    engines.placeLink(FakeEngine::Google, u"鲜花"_s, 7, Link);
+    engines.placeLink(FakeEngine::Baidu, u"鲜花"_s, 2, Link);
+    engines.placeLink(FakeEngine::Google, u"玫瑰"_s, 11, Link);
 
-    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)), engines.settings(3000));
+    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)), engines.profiles(3000));
     MainWindow window(context.database());
     QVERIFY(context.startUp(window));
     MainWindowCommands commands(context, window);
@@ -351,7 +355,7 @@ void TestRankingRun::noCurrentSiteAsksForOne()
     TestDatabase db;
     db.addSite(u"花店"_s, Domain, {u"鲜花"_s}); // stored, but nobody chose it
 
-    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)), engines.settings(3000));
+    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)), engines.profiles(3000));
     MainWindow window(context.database());
     QVERIFY(context.startUp(window));
     MainWindowCommands commands(context, window);
@@ -361,73 +365,62 @@ void TestRankingRun::noCurrentSiteAsksForOne()
     QCOMPARE(MessageBox::shown().at(0).text, u"请先在“选择”菜单里选择一个当前网站。"_s);
     QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
     QVERIFY(engines.queries().isEmpty());
-    QVERIFY(context.googleQueries().empty());
+    QVERIFY(!context.lastRun());
 }
 
-void TestRankingRun::engineThatCannotBeReachedIsFlagged()
+void TestRankingRun::engineThatCannotBeReachedIsGivenUp()
 {
     RunFixture f;
     const QStringList keywords{u"鲜花"_s, u"玫瑰"_s, u"百合"_s};
     f.addSite(keywords);
+    for (const QString& keyword : keywords)
+        f.engines.placeLink(FakeEngine::Baidu, keyword, 1, Link);
     // A port nobody listens on: every connection to "Google" is refused.
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
-    f.settings.googleBaseUrl = u"http://127.0.0.1:%1"_s.arg(closed.serverPort());
+    f.profiles[0].request.urlTemplate = u"http://127.0.0.1:%1/search?q={q}"_s.arg(closed.serverPort());
     closed.close();
 
-    ProgressWindow dialog(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
-    dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    // No dialog: the run itself gives up on what it cannot reach.
+    QSignalSpy finished(f.run.get(), &RankingRun::finished);
+    f.run->start(f.sites(), f.profiles);
+    QVERIFY(finished.wait(5000));
 
-    QVERIFY(f.counters.isUnreachable(SearchEngine::Google));
-    QVERIFY(!f.counters.isUnreachable(SearchEngine::Baidu));
-    const QList<QueryFailure> failures = RankingRun::Failures(f.googleQueries, f.baiduQueries);
+    const QList<TaskResult> failures = f.run->summary().failures();
     QCOMPARE(failures.size(), 3);
-    for (const QueryFailure& failure : failures)
-        QCOMPARE(failure.engine, SearchEngine::Google);
-    QCOMPARE(f.shownTexts(), QStringList{Done + u"\n其中 3 项查询失败（网络错误或超时），未记录排名。"_s});
+    for (const TaskResult& failure : failures)
+        QCOMPARE(failure.engineKey, u"google"_s);
+    QCOMPARE(f.run->summary().countOf(u"baidu"_s, Outcome::Kind::Found), 3);
 }
 
-void TestRankingRun::queuedRequestsOfAnUnreachableEngineAreGivenUp()
+void TestRankingRun::queuedTasksOfAnUnreachableEngineAreGivenUp()
 {
     RunFixture f;
     QStringList keywords;
     for (int i = 1; i <= 12; ++i)
         keywords.append(u"关键词%1"_s.arg(i));
     f.addSite(keywords);
-    // Google answers slowly, so its requests hold Qt's few connections and the rest queue.
-    for (const QString& keyword : std::as_const(keywords)) {
-        FakeHttpServer::Response slow =
-            FakeHttpServer::Response::text(FakeSearchEngine::googlePage(keyword, 1, {Link}));
-        slow.delayMs = 1500;
-        f.engines.failPage(SearchEngine::Google, keyword, 1, slow);
-    }
-    for (const QString& keyword : std::as_const(keywords))
-        f.engines.placeLink(SearchEngine::Baidu, keyword, 1, Link);
-    RankingRun::Start(f.db.currentSite(), f.context(), f.googleQueries, f.baiduQueries);
-    // Qt talks to one host over six connections: once requests arrive, most still queue.
-    QTRY_VERIFY_WITH_TIMEOUT(!f.engines.queries(SearchEngine::Google).isEmpty(), 5000);
+    // One task at a time against an address where nobody answers: the others wait their turn.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 deadPort = closed.serverPort();
+    closed.close();
+    f.profiles[0].pacing.concurrency = 1;
+    f.profiles[0].request.urlTemplate = u"http://127.0.0.1:%1/search?q={q}&start={offset}"_s.arg(deadPort);
+    f.profiles.removeLast(); // Google alone
 
-    // As if one of Google's requests had found no connection.
-    f.counters.engineUnreachable(SearchEngine::Google) = true;
-    RankingRun::AbandonUnreachable(f.counters, f.googleQueries, f.baiduQueries);
+    QSignalSpy finished(f.run.get(), &RankingRun::finished);
+    f.run->start(f.sites(), f.profiles);
+    QVERIFY(finished.wait(5000));
 
-    int givenUp = 0;
-    for (const auto& query : f.googleQueries) {
-        if (query->failure()) {
-            QCOMPARE(query->failure()->reason, u"无法连接Google，本次统计不再等待它"_s);
-            ++givenUp;
-        }
+    // The first task found no connection; the eleven behind it were never sent.
+    const RunSummary& summary = f.run->summary();
+    QCOMPARE(summary.results.size(), 12);
+    QCOMPARE(summary.results.at(0).outcome.kind, Outcome::Kind::NetworkError);
+    for (qsizetype i = 1; i < 12; ++i) {
+        QCOMPARE(summary.results.at(i).outcome.kind, Outcome::Kind::NotRun);
+        QCOMPARE(summary.results.at(i).outcome.reason, Outcome::Reason::EngineUnreachable);
     }
-    QVERIFY2(givenUp > 0 && givenUp < 12, qPrintable(QString::number(givenUp)));
-    // The requests already on their way are answered and counted as usual.
-    QTRY_COMPARE_WITH_TIMEOUT(f.counters.runDone.load(), 24, 8000);
-    int stored = 0;
-    for (const auto& query : f.googleQueries)
-        stored += query->position() == 1 ? 1 : 0;
-    QCOMPARE(stored, 12 - givenUp);
-    for (const auto& query : f.baiduQueries)
-        QVERIFY(!query->failure());
 }
 
 QTEST_MAIN(TestRankingRun)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MessageBox.h"
-#include "MessageBoxNotifier.h"
 #include "TestDatabase.h"
 
 #include <QTest>
@@ -15,7 +14,7 @@ using namespace Qt::StringLiterals;
 // so tests see them in MessageBox::shown() with the windows'.
 inline TestDatabase::Options siteDatabase()
 {
-    return {.today = QDate(2026, 12, 12), .notifier = std::make_unique<MessageBoxNotifier>()};
+    return {.today = QDate(2026, 12, 12)};
 }
 
 // What one message or input box showed, comparable in QCOMPARE.

@@ -1,4 +1,4 @@
-#include "SiteList.h"
+#include "SiteListView.h"
 #include "SiteWindowHelpers.h"
 
 #include <QTreeWidget>
@@ -8,7 +8,10 @@ class TestSiteList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { MessageBox::setTestMode(true); }
+    void init() { MessageBox::reset(); }
     void listsEverySiteWithKeywordCountAndCurrentMark();
+    void rowsCarryWholeSiteIds();
     void emptyDatabaseGivesEmptyList();
     void refillReplacesRows();
     void unreadableDatabaseIsReported();
@@ -37,7 +40,8 @@ void TestSiteList::listsEverySiteWithKeywordCountAndCurrentMark()
 
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection()));
+    ShowSiteList(nullptr, list, f.connection());
+    QVERIFY(MessageBox::shown().isEmpty());
 
     QCOMPARE(list.topLevelItemCount(), 3);
     QCOMPARE(rowTexts(list.topLevelItem(0)), (QStringList{u"甲站"_s, u"a.example"_s, u"2"_s, u"否"_s}));
@@ -48,12 +52,32 @@ void TestSiteList::listsEverySiteWithKeywordCountAndCurrentMark()
     QCOMPARE(SiteIdOf(*list.topLevelItem(2)), c);
 }
 
+void TestSiteList::rowsCarryWholeSiteIds()
+{
+    // IDs past 32 bits: a row cut to 32 bits would stand for site 1, or for none.
+    TestDatabase f{siteDatabase()};
+    const qint64 one = f.addSite(u"一号"_s, u"one.example"_s);
+    QCOMPARE(one, 1);
+    for (const qint64 id : {qint64(1) << 31, (qint64(1) << 32) + 1})
+        f.exec(u"INSERT INTO t_site(ID, site_name, site_domain) VALUES(?, '大', ?)"_s,
+               {id, u"big%1.example"_s.arg(id)});
+
+    QTreeWidget list;
+    list.setColumnCount(4);
+    ShowSiteList(nullptr, list, f.connection());
+    QCOMPARE(list.topLevelItemCount(), 3);
+    QCOMPARE(SiteIdOf(*list.topLevelItem(0)), one);
+    QCOMPARE(SiteIdOf(*list.topLevelItem(1)), qint64(1) << 31);
+    QCOMPARE(SiteIdOf(*list.topLevelItem(2)), (qint64(1) << 32) + 1);
+}
+
 void TestSiteList::emptyDatabaseGivesEmptyList()
 {
     TestDatabase f{siteDatabase()};
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection()));
+    ShowSiteList(nullptr, list, f.connection());
+    QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(list.topLevelItemCount(), 0);
 }
 
@@ -63,9 +87,11 @@ void TestSiteList::refillReplacesRows()
     f.addSite(u"甲站"_s, u"a.example"_s);
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection()));
+    ShowSiteList(nullptr, list, f.connection());
+    QVERIFY(MessageBox::shown().isEmpty());
     f.addSite(u"乙站"_s, u"b.example"_s, {u"一"_s});
-    QVERIFY(FillSiteList(list, f.connection()));
+    ShowSiteList(nullptr, list, f.connection());
+    QVERIFY(MessageBox::shown().isEmpty());
 
     QCOMPARE(list.topLevelItemCount(), 2);
     QCOMPARE(rowTexts(list.topLevelItem(1)), (QStringList{u"乙站"_s, u"b.example"_s, u"1"_s, u"否"_s}));
@@ -77,12 +103,15 @@ void TestSiteList::unreadableDatabaseIsReported()
     f.addSite(u"甲站"_s, u"a.example"_s);
     QTreeWidget list;
     list.setColumnCount(4);
-    QVERIFY(FillSiteList(list, f.connection()));
+    ShowSiteList(nullptr, list, f.connection());
+    QVERIFY(MessageBox::shown().isEmpty());
     f.exec(u"DROP TABLE t_key"_s);
 
-    QVERIFY(!FillSiteList(list, f.connection()));
+    ShowSiteList(nullptr, list, f.connection());
     QCOMPARE(list.topLevelItemCount(), 0);
-    QVERIFY(f.connection().lastError().contains(u"t_key"_s));
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().at(0).title, u"错误"_s);
+    QVERIFY2(MessageBox::shown().at(0).text.contains(u"t_key"_s), qPrintable(MessageBox::shown().at(0).text));
 }
 
 void TestSiteList::setUpGivesColumnWidthsAndPlainRows()

@@ -36,6 +36,9 @@ private Q_SLOTS:
     void yesterdaysRecordIsNotToday();
     void recordWithTimeOfDayIsStillToday();
     void failedSaveIsReported();
+    void positionOfADeletedKeywordIsNotStored();
+    void failedReloadAfterSetCurrentSiteIsReported();
+    void deletingASiteThatIsGoneSaysSo();
     void hostileTextsRoundTrip_data();
     void hostileTextsRoundTrip();
 };
@@ -54,10 +57,8 @@ void TestRankDatabase::addSiteRefusesDuplicateDomain()
     TestDatabase f(Today);
     f.addSite(u"一号站"_s, u"example.com"_s);
 
-    QVERIFY(!f.database().AddSite(u"二号站"_s, second, {{0, u"seo"_s}}, true));
-    QCOMPARE(f.notices().size(), 1);
-    QCOMPARE(f.notices().at(0).title, u"温馨提示"_s);
-    QCOMPARE(f.notices().at(0).text, u"对不起,该域名的网站已经存在，请不要重复添加。"_s);
+    QCOMPARE(f.database().AddSite(u"二号站"_s, second, {{0, u"seo"_s}}, true).status,
+             StoreResult::Status::Duplicate);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 1);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 0);
 }
@@ -83,7 +84,7 @@ void TestRankDatabase::addSiteStoresKeywordsOnlyWhenAsked()
     for (const QString& k : keywords)
         list.append({0, k});
 
-    QVERIFY(f.database().AddSite(u"站"_s, u"example.com"_s, list, withKeywords));
+    QVERIFY(f.database().AddSite(u"站"_s, u"example.com"_s, list, withKeywords).isDone());
     const qint64 siteId = f.database().GetSiteIdByDomain(u"example.com"_s);
     QVERIFY(siteId > 0);
     QCOMPARE(f.scalar(u"SELECT focus FROM t_site WHERE ID=?"_s, {siteId}), 0); // never made current here
@@ -102,7 +103,10 @@ void TestRankDatabase::addSiteWritesNothingWhenAKeywordFails()
     TestDatabase f(Today);
     f.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON t_key WHEN NEW.\"key\"='bad' "
            u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
-    QVERIFY(!f.database().AddSite(u"站"_s, u"example.com"_s, {{0, u"good"_s}, {0, u"bad"_s}}, true));
+    const StoreResult result =
+        f.database().AddSite(u"站"_s, u"example.com"_s, {{0, u"good"_s}, {0, u"bad"_s}}, true);
+    QCOMPARE(result.status, StoreResult::Status::Failed);
+    QVERIFY2(result.error.contains(u"refused"_s), qPrintable(result.error));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 0);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 0);
 }
@@ -113,8 +117,8 @@ void TestRankDatabase::setCurrentSiteLeavesExactlyOneFocus()
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"k1"_s});
     const qint64 b = f.addSite(u"乙"_s, u"b.com"_s, {u"k2"_s, u"k3"_s});
 
-    QVERIFY(f.database().SetCurrentSite(a));
-    QVERIFY(f.database().SetCurrentSite(b));
+    QVERIFY(f.database().SetCurrentSite(a).isDone());
+    QVERIFY(f.database().SetCurrentSite(b).isDone());
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site WHERE focus=1"_s), 1);
     QCOMPARE(f.scalar(u"SELECT ID FROM t_site WHERE focus=1"_s), b);
     QVERIFY(f.database().IsCurrentSite(b));
@@ -132,13 +136,12 @@ void TestRankDatabase::setCurrentSiteRefusesCurrentAndUnknownSites()
 {
     TestDatabase f(Today);
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s);
-    QVERIFY(f.database().SetCurrentSite(a));
+    QVERIFY(f.database().SetCurrentSite(a).isDone());
 
-    QVERIFY(!f.database().SetCurrentSite(a));
-    QVERIFY(f.notices().isEmpty());
+    QCOMPARE(f.database().SetCurrentSite(a).status, StoreResult::Status::AlreadyCurrent);
 
     // A site that is gone must not leave the program without a current site.
-    QVERIFY(!f.database().SetCurrentSite(a + 100));
+    QCOMPARE(f.database().SetCurrentSite(a + 100).status, StoreResult::Status::NotFound);
     QCOMPARE(f.scalar(u"SELECT ID FROM t_site WHERE focus=1"_s), a);
     QCOMPARE(f.currentSite().siteId, a);
 }
@@ -171,24 +174,21 @@ void TestRankDatabase::addKeywordStoresTrimmedAndRefusesDuplicates()
     const qint64 site = f.addSite(u"甲"_s, u"a.com"_s);
     const qint64 other = f.addSite(u"乙"_s, u"b.com"_s);
 
-    const qint64 id = f.database().AddKeyword(site, u"  关键词 排名  "_s);
+    const StoreResult added = f.database().AddKeyword(site, u"  关键词 排名  "_s);
+    QVERIFY(added.isDone());
+    const qint64 id = added.id;
     QVERIFY(id > 0);
     Recordset rs(f.connection(), u"SELECT site_id, \"key\" FROM t_key WHERE ID=?"_s, {id});
     QCOMPARE(rs.text(u"key"_s), u"关键词 排名"_s);
     QCOMPARE(rs.int64(u"site_id"_s), site);
     QCOMPARE(f.database().GetKeywordId(u" 关键词 排名"_s, site), id);
 
-    for (const QString& again : {u"关键词 排名"_s, u"\t关键词 排名 "_s}) {
-        f.clearNotices();
-        QCOMPARE(f.database().AddKeyword(site, again), 0);
-        QCOMPARE(f.notices().size(), 1);
-        QCOMPARE(f.notices().at(0).title, u"温馨提示"_s);
-        QCOMPARE(f.notices().at(0).text, u"对不起，该站的同名关键词已经存在。"_s);
-    }
+    for (const QString& again : {u"关键词 排名"_s, u"\t关键词 排名 "_s})
+        QCOMPARE(f.database().AddKeyword(site, again).status, StoreResult::Status::Duplicate);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 1);
 
     // Another site may have the same keyword.
-    QVERIFY(f.database().AddKeyword(other, u"关键词 排名"_s) > 0);
+    QVERIFY(f.database().AddKeyword(other, u"关键词 排名"_s).isDone());
 }
 
 void TestRankDatabase::deleteSiteRemovesOnlyThatSite()
@@ -197,9 +197,9 @@ void TestRankDatabase::deleteSiteRemovesOnlyThatSite()
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"a1"_s, u"a2"_s});
     const qint64 b = f.addSite(u"乙"_s, u"b.com"_s, {u"b1"_s});
     for (const auto& [site, keyword] : {std::pair{a, u"a1"_s}, {a, u"a2"_s}, {b, u"b1"_s}})
-        QVERIFY(f.database().SaveGooglePosition(f.database().GetKeywordId(keyword, site), 3));
+        QVERIFY(f.database().SaveGooglePosition(f.database().GetKeywordId(keyword, site), 3).isDone());
 
-    QVERIFY(f.database().DeleteSite(qint32(a)));
+    QVERIFY(f.database().DeleteSite(a).isDone());
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site"_s), 1);
     QCOMPARE(f.scalar(u"SELECT ID FROM t_site"_s), b);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 1);
@@ -213,12 +213,12 @@ void TestRankDatabase::deleteKeywordRemovesOnlyThatKeyword()
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"a1"_s, u"a2"_s});
     const qint64 a1 = f.database().GetKeywordId(u"a1"_s, a);
     const qint64 a2 = f.database().GetKeywordId(u"a2"_s, a);
-    QVERIFY(f.database().SaveGooglePosition(a1, 1));
+    QVERIFY(f.database().SaveGooglePosition(a1, 1).isDone());
     f.clock().setToday(f.clock().today().addDays(1));
-    QVERIFY(f.database().SaveBaiduPosition(a1, 2));
-    QVERIFY(f.database().SaveBaiduPosition(a2, 5));
+    QVERIFY(f.database().SaveBaiduPosition(a1, 2).isDone());
+    QVERIFY(f.database().SaveBaiduPosition(a2, 5).isDone());
 
-    QVERIFY(f.database().DeleteKeyword(a1));
+    QVERIFY(f.database().DeleteKeyword(a1).isDone());
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_key"_s), 1);
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
     QCOMPARE(f.scalar(u"SELECT key_id FROM t_order"_s), a2);
@@ -264,14 +264,14 @@ void TestRankDatabase::savesKeepOneRecordPerKeywordAndDay()
     QCOMPARE(f.database().GetTodayRecordId(key), 0);
     QCOMPARE(f.database().GetTodayGooglePosition(key), QString());
 
-    QVERIFY(f.database().SaveGooglePosition(key, 7));
+    QVERIFY(f.database().SaveGooglePosition(key, 7).isDone());
     const qint64 record = f.database().GetTodayRecordId(key);
     QVERIFY(record > 0);
     QCOMPARE(f.database().GetTodayGooglePosition(key), u"7"_s);
     QCOMPARE(f.scalar(u"SELECT order_bd IS NULL FROM t_order"_s), 1);
 
-    QVERIFY(f.database().SaveBaiduPosition(key, 1000));
-    QVERIFY(f.database().SaveGooglePosition(key, 12));
+    QVERIFY(f.database().SaveBaiduPosition(key, 1000).isDone());
+    QVERIFY(f.database().SaveGooglePosition(key, 12).isDone());
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
     QCOMPARE(f.database().GetTodayRecordId(key), record);
     QCOMPARE(f.database().GetTodayGooglePosition(key), u"12"_s);
@@ -290,12 +290,12 @@ void TestRankDatabase::yesterdaysRecordIsNotToday()
 {
     TestDatabase f(Today);
     const qint64 key = f.database().GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
-    QVERIFY(f.database().SaveGooglePosition(key, 3));
+    QVERIFY(f.database().SaveGooglePosition(key, 3).isDone());
     const qint64 yesterday = f.database().GetTodayRecordId(key);
 
     f.clock().setToday(QDate(2026, 12, 13));
     QCOMPARE(f.database().GetTodayRecordId(key), 0);
-    QVERIFY(f.database().SaveGooglePosition(key, 4));
+    QVERIFY(f.database().SaveGooglePosition(key, 4).isDone());
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 2);
     QCOMPARE(f.scalar(u"SELECT order_gg FROM t_order WHERE ID=?"_s, {yesterday}), 3);
     QCOMPARE(f.database().GetTodayGooglePosition(key), u"4"_s);
@@ -310,7 +310,7 @@ void TestRankDatabase::recordWithTimeOfDayIsStillToday()
 
     QCOMPARE(f.database().GetTodayRecordId(key), record);
     QCOMPARE(f.database().GetTodayGooglePosition(key), u"5"_s);
-    QVERIFY(f.database().SaveBaiduPosition(key, 9));
+    QVERIFY(f.database().SaveBaiduPosition(key, 9).isDone());
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 1);
     QCOMPARE(f.database().GetTodayBaiduPosition(key), u"9"_s);
 }
@@ -321,9 +321,42 @@ void TestRankDatabase::failedSaveIsReported()
     const qint64 key = f.database().GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
     f.exec(
         u"CREATE TRIGGER full_disk BEFORE INSERT ON t_order BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
-    QVERIFY(!f.database().SaveGooglePosition(key, 1));
-    QVERIFY(f.connection().lastError().contains(u"disk full"_s));
+    const StoreResult saved = f.database().SaveGooglePosition(key, 1);
+    QCOMPARE(saved.status, StoreResult::Status::Failed);
+    QVERIFY2(saved.error.contains(u"disk full"_s), qPrintable(saved.error));
     QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 0);
+}
+
+void TestRankDatabase::positionOfADeletedKeywordIsNotStored()
+{
+    // Another copy of the program deleted the keyword while this one was ranking it: a record
+    // for it would never be shown, nor ever deleted.
+    TestDatabase f(Today);
+    const qint64 key = f.database().GetKeywordId(u"k"_s, f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}));
+    f.exec(u"DELETE FROM t_key WHERE ID=?"_s, {key});
+
+    QCOMPARE(f.database().SaveBaiduPosition(key, 4).status, StoreResult::Status::NotFound);
+    QCOMPARE(f.scalar(u"SELECT count(*) FROM t_order"_s), 0);
+}
+
+void TestRankDatabase::failedReloadAfterSetCurrentSiteIsReported()
+{
+    TestDatabase f(Today);
+    const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
+    // The change itself goes through; reading the new site's keywords back does not.
+    f.exec(u"ALTER TABLE t_key RENAME TO t_key_elsewhere"_s);
+
+    const StoreResult result = f.database().SetCurrentSite(a);
+    QCOMPARE(result.status, StoreResult::Status::Failed);
+    QVERIFY2(result.error.contains(u"t_key"_s), qPrintable(result.error));
+}
+
+void TestRankDatabase::deletingASiteThatIsGoneSaysSo()
+{
+    TestDatabase f(Today);
+    const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
+    QVERIFY(f.database().DeleteSite(a).isDone());
+    QCOMPARE(f.database().DeleteSite(a).status, StoreResult::Status::NotFound);
 }
 
 void TestRankDatabase::hostileTextsRoundTrip_data()
@@ -343,7 +376,7 @@ void TestRankDatabase::hostileTextsRoundTrip()
     QFETCH(QString, text);
     TestDatabase f(Today);
     // Written by the store itself: the texts go in as well as out.
-    QVERIFY(f.database().AddSite(text, text, {{0, text}}, true));
+    QVERIFY(f.database().AddSite(text, text, {{0, text}}, true).isDone());
     const qint64 site = f.database().GetSiteIdByDomain(text);
     QVERIFY(site > 0);
     QVERIFY(f.database().SiteExists(text));
@@ -354,7 +387,7 @@ void TestRankDatabase::hostileTextsRoundTrip()
     // Wildcards match only themselves.
     QVERIFY(!f.database().SiteExists(u"100xyoff"_s));
 
-    QVERIFY(f.database().SetCurrentSite(site));
+    QVERIFY(f.database().SetCurrentSite(site).isDone());
     QCOMPARE(f.currentSite().siteName, text);
     QCOMPARE(f.currentSite().domain, text);
     QCOMPARE(f.currentSite().keywords, (KeywordList{{key, text}}));

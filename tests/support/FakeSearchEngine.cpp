@@ -1,5 +1,7 @@
 #include "FakeSearchEngine.h"
 
+#include "LegacyProfiles.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
@@ -8,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString scriptKey(SearchEngine engine, const QString& keyword, int page)
+QString scriptKey(FakeEngine engine, const QString& keyword, int page)
 {
     return QString::number(static_cast<int>(engine)) + u'|' + QString::number(page) + u'|' + keyword;
 }
@@ -55,23 +57,26 @@ bool FakeSearchEngine::start()
     return m_server.listen();
 }
 
-EngineSettings FakeSearchEngine::settings(int requestTimeoutMs) const
+EngineProfile FakeSearchEngine::profile(FakeEngine engine, int requestTimeoutMs) const
 {
-    EngineSettings settings;
-    settings.googleBaseUrl = m_server.baseUrl();
-    settings.baiduBaseUrl = m_server.baseUrl();
-    settings.requestTimeoutMs = requestTimeoutMs;
-    return settings;
+    EngineProfile profile = engine == FakeEngine::Google ? LegacyProfiles::google() : LegacyProfiles::baidu();
+    QString& url = profile.request.urlTemplate;
+    url = m_server.baseUrl() + url.mid(url.indexOf(u'/', url.indexOf(u"//"_s) + 2));
+    profile.request.timeoutMs = requestTimeoutMs;
+    return profile;
 }
 
-void FakeSearchEngine::setLinks(SearchEngine engine, const QString& keyword, int page,
-                                const QStringList& links)
+QList<EngineProfile> FakeSearchEngine::profiles(int requestTimeoutMs) const
+{
+    return {profile(FakeEngine::Google, requestTimeoutMs), profile(FakeEngine::Baidu, requestTimeoutMs)};
+}
+
+void FakeSearchEngine::setLinks(FakeEngine engine, const QString& keyword, int page, const QStringList& links)
 {
     script(engine, keyword, page).links = links;
 }
 
-void FakeSearchEngine::placeLink(SearchEngine engine, const QString& keyword, int position,
-                                 const QString& link)
+void FakeSearchEngine::placeLink(FakeEngine engine, const QString& keyword, int position, const QString& link)
 {
     const int page = (position - 1) / 10 + 1;
     QStringList links = unrelatedLinks(page);
@@ -79,7 +84,7 @@ void FakeSearchEngine::placeLink(SearchEngine engine, const QString& keyword, in
     setLinks(engine, keyword, page, links);
 }
 
-void FakeSearchEngine::failPage(SearchEngine engine, const QString& keyword, int page,
+void FakeSearchEngine::failPage(FakeEngine engine, const QString& keyword, int page,
                                 const FakeHttpServer::Response& response)
 {
     Script& scripted = script(engine, keyword, page);
@@ -87,7 +92,7 @@ void FakeSearchEngine::failPage(SearchEngine engine, const QString& keyword, int
     scripted.failure = response;
 }
 
-QList<FakeSearchEngine::Query> FakeSearchEngine::queries(SearchEngine engine) const
+QList<FakeSearchEngine::Query> FakeSearchEngine::queries(FakeEngine engine) const
 {
     QList<Query> found;
     for (const Query& query : m_queries) {
@@ -254,11 +259,11 @@ FakeHttpServer::Response FakeSearchEngine::answer(const FakeHttpServer::Request&
 {
     Query query;
     if (request.path() == "/search") {
-        query.engine = SearchEngine::Google;
+        query.engine = FakeEngine::Google;
         query.keyword = QString::fromUtf8(formDecoded(parameter(request.query(), "q")));
         query.offset = parameter(request.query(), "start");
     } else if (request.path() == "/s") {
-        query.engine = SearchEngine::Baidu;
+        query.engine = FakeEngine::Baidu;
         QStringDecoder fromGbk("GBK", QStringConverter::Flag::Stateless);
         query.keyword = fromGbk.decode(formDecoded(parameter(request.query(), "wd")));
         query.offset = parameter(request.query(), "pn");
@@ -275,7 +280,7 @@ FakeHttpServer::Response FakeSearchEngine::answer(const FakeHttpServer::Request&
     const QStringList links = scripted != m_scripts.constEnd() ? scripted->links : unrelatedLinks(page);
 
     FakeHttpServer::Response response =
-        query.engine == SearchEngine::Google
+        query.engine == FakeEngine::Google
             ? FakeHttpServer::Response::text(googlePage(query.keyword, page, links),
                                              "text/html; charset=UTF-8")
             : FakeHttpServer::Response::text(baiduPage(query.keyword, page, links),
@@ -288,7 +293,7 @@ FakeHttpServer::Response FakeSearchEngine::answer(const FakeHttpServer::Request&
     return response;
 }
 
-FakeSearchEngine::Script& FakeSearchEngine::script(SearchEngine engine, const QString& keyword, int page)
+FakeSearchEngine::Script& FakeSearchEngine::script(FakeEngine engine, const QString& keyword, int page)
 {
     return m_scripts[scriptKey(engine, keyword, page)];
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "EngineSettings.h"
+#include "EngineProfile.h"
 #include "FakeHttpServer.h"
-#include "SearchEngine.h"
 
 #include <QHash>
 #include <QStringList>
@@ -18,17 +17,23 @@
 //
 //     FakeSearchEngine engines;
 //     QVERIFY(engines.start());
-//     engines.placeLink(SearchEngine::Google, u"鲜花"_s, 13, u"http://www.example.com/"_s);
-//     engines.failPage(SearchEngine::Baidu, u"鲜花"_s, 1, FakeHttpServer::Response::withStatus(503));
-//     const EngineSettings settings = engines.settings(500); // time-out 500 ms
-//     ... run the queries with settings ...
-//     QCOMPARE(engines.queries(SearchEngine::Google).size(), 2);
+//     engines.placeLink(FakeEngine::Google, u"鲜花"_s, 13, u"http://www.example.com/"_s);
+//     engines.failPage(FakeEngine::Baidu, u"鲜花"_s, 1, FakeHttpServer::Response::withStatus(503));
+//     const QList<EngineProfile> profiles = engines.profiles(500); // time-out 500 ms
+//     ... run a ranking with these engines ...
+//     QCOMPARE(engines.queries(FakeEngine::Google).size(), 2);
+enum class FakeEngine
+{
+    Google,
+    Baidu
+};
+
 class FakeSearchEngine
 {
 public:
     struct Query
     {
-        SearchEngine engine;
+        FakeEngine engine;
         QString keyword;   // as the engine decoded it from the request
         QByteArray offset; // the start= or pn= value as sent
         QByteArray target; // path and query as sent
@@ -40,21 +45,25 @@ public:
 
     bool start();
     FakeHttpServer& server() { return m_server; }
-    // Both engines aimed at this server, requests bounded by the time-out.
-    EngineSettings settings(int requestTimeoutMs = 2000) const;
+    // The engines as the program has always asked them (Google first), aimed at this server,
+    // requests bounded by the time-out.
+    QList<EngineProfile> profiles(int requestTimeoutMs = 2000) const;
+    EngineProfile profile(FakeEngine engine, int requestTimeoutMs = 2000) const;
+    // The address of this server, as a profile's URL template would start.
+    QString baseUrl() const { return m_server.baseUrl(); }
 
     // The result links of one page (1 to 10), in page order.
-    void setLinks(SearchEngine engine, const QString& keyword, int page, const QStringList& links);
+    void setLinks(FakeEngine engine, const QString& keyword, int page, const QStringList& links);
     // Puts link at a 1-based position of the result list (13 is the third link of page 2),
     // among unrelated sites.
-    void placeLink(SearchEngine engine, const QString& keyword, int position, const QString& link);
+    void placeLink(FakeEngine engine, const QString& keyword, int position, const QString& link);
     // Answers that page with response instead of results: an error status, a dropped
     // connection, a delay beyond the time-out...
-    void failPage(SearchEngine engine, const QString& keyword, int page,
+    void failPage(FakeEngine engine, const QString& keyword, int page,
                   const FakeHttpServer::Response& response);
 
     QList<Query> queries() const { return m_queries; }
-    QList<Query> queries(SearchEngine engine) const;
+    QList<Query> queries(FakeEngine engine) const;
 
     // Ten links of unrelated sites, different on every page.
     static QStringList unrelatedLinks(int page);
@@ -74,7 +83,7 @@ private:
     };
 
     FakeHttpServer::Response answer(const FakeHttpServer::Request& request);
-    Script& script(SearchEngine engine, const QString& keyword, int page);
+    Script& script(FakeEngine engine, const QString& keyword, int page);
 
     FakeHttpServer m_server;
     QHash<QString, Script> m_scripts;

@@ -23,13 +23,12 @@ TestDatabase::TestDatabase() : TestDatabase(Options{}) {}
 
 TestDatabase::TestDatabase(QDate today) : TestDatabase(Options{.today = today}) {}
 
-TestDatabase::TestDatabase(Options options) : m_clock(options.today), m_notifier(std::move(options.notifier))
+TestDatabase::TestDatabase(Options options) : m_clock(options.today)
 {
     m_error = createAndOpen(options.subfolder);
     if (!m_error.isEmpty())
         failTest(u"test database not ready: "_s + m_error);
-    UserNotifier& notifier = m_notifier ? *m_notifier : m_collected;
-    m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock, notifier);
+    m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock);
 }
 
 TestDatabase::~TestDatabase() = default;

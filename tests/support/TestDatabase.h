@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Clock.h"
 #include "Connection.h"
 #include "CurrentSite.h"
+#include "FixedClock.h"
 #include "RankDatabase.h"
-#include "UserNotifier.h"
 
 #include <QList>
 #include <QStringList>
@@ -14,8 +13,7 @@
 #include <memory>
 
 // A fresh ranking database in a temporary folder, open, with the store on top of it and "today"
-// pinned to a fixed day. The store's notices are collected instead of shown unless the test
-// passes a notifier of its own (a MessageBoxNotifier, say, to see them in MessageBox::shown()).
+// pinned to a fixed day.
 //
 // Rows are seeded with plain SQL, so tests do not lean on the code they check. A database that
 // cannot be made ready, or a seeding statement that fails, fails the running test with the reason.
@@ -32,17 +30,8 @@ public:
     {
         // "Today" for everything the store dates.
         QDate today = QDate(2026, 3, 14);
-        // Where the store's notices go; null collects them for notices().
-        std::unique_ptr<UserNotifier> notifier = nullptr;
         // A folder inside the temporary one to hold data.mdb, made as needed.
         QString subfolder = {};
-    };
-
-    // What the store wanted to tell the user.
-    struct Notice
-    {
-        QString title;
-        QString text;
     };
 
     TestDatabase();
@@ -62,9 +51,6 @@ public:
     Connection& connection() { return m_connection; }
     CurrentSite& currentSite() { return m_currentSite; }
     FixedClock& clock() { return m_clock; }
-    // Notices collected when no notifier of the test's own was given, oldest first.
-    const QList<Notice>& notices() const { return m_collected.notices; }
-    void clearNotices() { m_collected.notices.clear(); }
 
     // Runs a statement that returns no rows; false (and the test failed) when it did not succeed.
     bool exec(const QString& sql, const QVariantList& params = {});
@@ -102,20 +88,12 @@ private:
     // The reason the database could not be made ready, or nothing.
     QString createAndOpen(const QString& subfolder);
 
-    struct CollectingNotifier final : UserNotifier
-    {
-        void inform(const QString& title, const QString& text) override { notices.append({title, text}); }
-        QList<Notice> notices;
-    };
-
     // First, so the folder outlives the connection to the file inside it.
     QTemporaryDir m_dir;
     QString m_path;
     Connection m_connection;
     CurrentSite m_currentSite;
     FixedClock m_clock;
-    CollectingNotifier m_collected;
-    std::unique_ptr<UserNotifier> m_notifier;
     std::unique_ptr<RankDatabase> m_database;
     QString m_error;
 };

@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
-#include "MessageBoxNotifier.h"
 #include "RankingGridModel.h"
 #include "TestDatabase.h"
 
@@ -22,7 +21,7 @@ namespace {
 // The store's notices go through the message-box seam, so the tests see them in MessageBox::shown().
 TestDatabase::Options uiDatabase()
 {
-    return {.today = QDate(2026, 12, 8), .notifier = std::make_unique<MessageBoxNotifier>()};
+    return {.today = QDate(2026, 12, 8)};
 }
 
 } // namespace
@@ -214,7 +213,7 @@ void MainWindowTest::showCurrentSite()
     // Another site replaces the list and the text entirely.
     const qint64 other = m_db->addSite(u"另一个"_s, u"other.cn"_s);
     const qint64 c = m_db->addKeyword(other, u"唯一"_s);
-    QVERIFY(m_db->database().SetCurrentSite(other));
+    QVERIFY(m_db->database().SetCurrentSite(other).isDone());
     m_window->ShowCurrentSite();
     QCOMPARE(pane->text(), u"[另一个] other.cn   关键词数目:1"_s);
     QCOMPARE(list->count(), 1);

@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
-#include "MessageBoxNotifier.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
 #include "TestDatabase.h"
@@ -18,7 +17,7 @@ namespace {
 // The store's notices go through the message-box seam, so the tests see them in MessageBox::shown().
 TestDatabase::Options uiDatabase()
 {
-    return {.today = QDate(2026, 12, 8), .notifier = std::make_unique<MessageBoxNotifier>()};
+    return {.today = QDate(2026, 12, 8)};
 }
 
 QString cell(const QAbstractItemModel* model, int row, int column)
@@ -246,7 +245,7 @@ void RankingGridTest::refreshLeavesNothingOfThePreviousLayout()
     QCOMPARE(grid.model->columnCount(), 7);
     grid.view->setColumnWidth(5, 80);
 
-    QVERIFY(db.database().SetCurrentSite(newSite));
+    QVERIFY(db.database().SetCurrentSite(newSite).isDone());
     grid.window.RefreshRankingGrid();
 
     const QAbstractItemModel* model = grid.model;

@@ -1,6 +1,7 @@
 #include "RankingHistoryQuery.h"
 
-#include "CurrentSite.h"
+#include "Connection.h"
+#include "EngineColumns.h"
 #include "Statement.h"
 
 #include <QHash>
@@ -30,31 +31,46 @@ QDate calendarDay(const QString& text)
     return QDate(fields[0], fields[1], fields[2]);
 }
 
+// Why a read failed; never empty, since an empty reason means success to the caller.
+QString readFailure(const Connection& connection)
+{
+    const QString reason = connection.lastError();
+    return reason.isEmpty() ? u"the history could not be read"_s : reason;
+}
+
 } // namespace
 
-QString RankingHistoryQuery::sql()
+QString RankingHistoryQuery::sql(const QStringList& engineKeys)
 {
+    QString columns;
+    for (const QString& engine : engineKeys) {
+        const QString column = EngineColumns::orderColumn(engine);
+        columns += u", "_s + (column.isEmpty() ? u"NULL"_s : column);
+    }
     // "+key_id" keeps SQLite from walking the keyword index: that visits the records keyword by
     // keyword, scattered over a file written day by day, and reading the table in order is
     // several times faster even when other sites' records are read along. Grouping by day and
     // ordering are left to the caller, which does both for less than the database would.
-    return u"SELECT \"date\", key_id, order_gg, order_bd FROM t_order "
-           u"WHERE +key_id IN (SELECT ID FROM t_key WHERE site_id = ?)"_s;
+    return u"SELECT \"date\", key_id"_s + columns +
+           u" FROM t_order WHERE +key_id IN (SELECT ID FROM t_key WHERE site_id = ?)"_s;
 }
 
-RankingHistory RankingHistoryQuery::read(Connection& connection, const CurrentSite& site)
+RankingHistoryQuery::Result RankingHistoryQuery::read(Connection& connection, qint64 siteId,
+                                                      const KeywordList& keywords,
+                                                      const QStringList& engineKeys)
 {
-    const qsizetype keywordCount = site.keywords.size();
+    const qsizetype keywordCount = keywords.size();
+    const qsizetype engineCount = engineKeys.size();
     QHash<qint64, qsizetype> columnOfKeyword;
     columnOfKeyword.reserve(keywordCount);
     for (qsizetype k = keywordCount - 1; k >= 0; --k)
-        columnOfKeyword.insert(site.keywords.at(k).id, k);
+        columnOfKeyword.insert(keywords.at(k).id, k);
 
-    Statement query(connection, sql());
-    if (!query.isValid() || !query.bind({site.siteId}))
-        return RankingHistory(keywordCount);
+    Statement query(connection, sql(engineKeys));
+    if (!query.isValid() || !query.bind({siteId}))
+        return {RankingHistory(keywordCount, engineCount), readFailure(connection)};
 
-    RankingHistory history(keywordCount);
+    RankingHistory history(keywordCount, engineCount);
     // Records come in file order, where one day's records mostly lie together.
     QString dateText;
     qsizetype row = -1;
@@ -71,14 +87,14 @@ RankingHistory RankingHistoryQuery::read(Connection& connection, const CurrentSi
         const auto column = columnOfKeyword.constFind(query.int64(1));
         if (column == columnOfKeyword.constEnd())
             continue;
-        if (!query.isNull(2))
-            history.setPosition(row, *column, RankingHistory::Engine::Google, query.text(2));
-        if (!query.isNull(3))
-            history.setPosition(row, *column, RankingHistory::Engine::Baidu, query.text(3));
+        for (qsizetype engine = 0; engine < engineCount; ++engine) {
+            if (!query.isNull(int(2 + engine)))
+                history.setPosition(row, *column, engine, query.text(int(2 + engine)));
+        }
     }
     // Rows read before a failure could be any part of the history; showing none is honest.
     if (query.hasError())
-        return RankingHistory(keywordCount);
+        return {RankingHistory(keywordCount, engineCount), readFailure(connection)};
     history.sortNewestFirst();
-    return history;
+    return {std::move(history), {}};
 }

@@ -26,7 +26,8 @@ const QStringList& usualTexts()
 
 } // namespace
 
-RankingHistory::RankingHistory(qsizetype keywordCount) : m_keywordCount(keywordCount), m_texts(usualTexts())
+RankingHistory::RankingHistory(qsizetype keywordCount, qsizetype engineCount)
+    : m_keywordCount(keywordCount), m_engineCount(engineCount), m_texts(usualTexts())
 {}
 
 qsizetype RankingHistory::rowOfDay(QDate day)
@@ -37,13 +38,14 @@ qsizetype RankingHistory::rowOfDay(QDate day)
     const qsizetype row = m_days.size();
     m_days.append(day);
     m_rowOfDay.insert(day.toJulianDay(), row);
-    m_cells.resize(m_cells.size() + m_keywordCount * 2, EmptyId);
+    m_cells.resize(m_cells.size() + m_keywordCount * m_engineCount, EmptyId);
     return row;
 }
 
-void RankingHistory::setPosition(qsizetype row, qsizetype keyword, Engine engine, const QString& position)
+void RankingHistory::setPosition(qsizetype row, qsizetype keyword, qsizetype engine, const QString& position)
 {
-    if (position.isEmpty() || row < 0 || row >= m_days.size() || keyword < 0 || keyword >= m_keywordCount)
+    if (position.isEmpty() || row < 0 || row >= m_days.size() || keyword < 0 || keyword >= m_keywordCount ||
+        engine < 0 || engine >= m_engineCount)
         return;
     quint32& cell = m_cells[cellIndex(row, keyword, engine)];
     if (cell == EmptyId)
@@ -60,7 +62,7 @@ void RankingHistory::sortNewestFirst()
     QList<QDate> days;
     days.reserve(m_days.size());
     QList<quint32> cells(m_cells.size());
-    const qsizetype rowSize = m_keywordCount * 2;
+    const qsizetype rowSize = m_keywordCount * m_engineCount;
     for (const qsizetype row : order) {
         const qsizetype newRow = days.size();
         days.append(m_days.at(row));

@@ -13,12 +13,9 @@ class QTreeWidgetItem;
 // Sets the column widths and the row behaviour of a site list declared in a window layout.
 void SetUpSiteList(QTreeWidget& list);
 
-// Replaces the rows of the list by the sites stored in the database. false when the sites
-// could not be read (Connection::lastError() says why); the list is then left empty.
-bool FillSiteList(QTreeWidget& list, Connection& connection);
-
-// FillSiteList for a window: when the sites cannot be read, the user is told why.
+// Replaces the rows of the list by the sites stored in the database. When the sites cannot be
+// read, the list is left empty and the window tells the user why.
 void ShowSiteList(QWidget* window, QTreeWidget& list, Connection& connection);
 
-// The site ID a row stands for.
+// The site ID a row stands for, whole: IDs are 64-bit.
 qint64 SiteIdOf(const QTreeWidgetItem& item);

@@ -1,0 +1,85 @@
+#include "HttpFetcher.h"
+
+#include "HttpRequest.h"
+
+HttpFetcher::HttpFetcher(QNetworkAccessManager& network, const EngineProfile& profile)
+    : m_network(network), m_request(profile.request)
+{}
+
+HttpFetcher::~HttpFetcher()
+{
+    release();
+}
+
+void HttpFetcher::fetch(const QUrl& url, Done done)
+{
+    release();
+    m_url = url;
+    m_done = std::move(done);
+
+    HttpRequest::HeaderList headers = m_request.headers;
+    if (!m_request.cookies.isEmpty()) {
+        QByteArray cookie;
+        for (const auto& [name, value] : m_request.cookies) {
+            if (!cookie.isEmpty())
+                cookie += "; ";
+            cookie += name + '=' + value;
+        }
+        headers.append({"Cookie", cookie});
+    }
+
+    auto* request = new HttpRequest(m_network, m_request.timeoutMs);
+    m_inFlight = request;
+    connect(request, &HttpRequest::finished, this, &HttpFetcher::onFinished);
+    request->open("GET", url, true, headers);
+    request->send();
+}
+
+void HttpFetcher::cancel()
+{
+    release();
+    m_done = nullptr;
+}
+
+bool HttpFetcher::waitingForConnection() const
+{
+    return m_inFlight && !m_inFlight->reachedServer();
+}
+
+void HttpFetcher::onFinished()
+{
+    HttpRequest* request = m_inFlight;
+    if (!request)
+        return;
+
+    FetchResult result;
+    result.page.url = m_url;
+    result.page.status = request->status();
+    result.page.contentType = request->responseHeader("Content-Type").toLatin1();
+    result.page.location = request->responseHeader("Location").toLatin1();
+    result.page.body = request->responseBody();
+    result.reachedServer = request->reachedServer();
+    if (request->failed()) {
+        result.failed = true;
+        result.failure = Outcome::Reason::Transport;
+        result.detail = request->failureReason();
+    }
+    // The page has been taken; the request and its connection need not wait for the next one.
+    release();
+    if (Done done = std::exchange(m_done, nullptr))
+        done(result);
+}
+
+void HttpFetcher::release()
+{
+    if (HttpRequest* request = m_inFlight) {
+        m_inFlight = nullptr;
+        request->disconnect(this);
+        request->dispose();
+    }
+}
+
+std::unique_ptr<PageFetcher> HttpFetcherFactory::create(const EngineProfile& profile)
+{
+    return std::make_unique<HttpFetcher>(m_network, profile);
+}

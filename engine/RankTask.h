@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Outcome.h"
+#include "PageFetcher.h"
+#include "TaskTarget.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class EngineQueue;
+
+// One ranking task: where the site stands for one keyword on one engine.
+//
+// The task reads result pages one after the other, up to the profile's last page: it asks its
+// engine's queue for a turn (the queue paces the engine's requests), fetches the page, reads it
+// by the profile's rules and looks for the site among the results. It ends exactly once, with
+// one outcome, and says so through finished(). Network errors are retried as the profile says.
+// Destroying a task cancels its request; nothing of it is called afterwards.
+class RankTask final : public QObject
+{
+    Q_OBJECT
+
+public:
+    RankTask(TaskTarget target, EngineQueue& engine);
+    ~RankTask() override;
+
+    const TaskTarget& target() const { return m_target; }
+    bool isStarted() const { return m_page > 0 || m_finished; }
+    bool isFinished() const { return m_finished; }
+    const Outcome& outcome() const { return m_outcome; }
+    // Whether the task's request is queued for a connection the engine has not given yet.
+    bool waitingForConnection() const;
+    // Whether the task ended because its engine (or the proxy before it) could not be reached.
+    bool endedUnreachable() const { return m_unreachable; }
+
+    // Asks for the first page.
+    void start();
+    // Ends the task with this outcome now, unless it has ended already.
+    void end(const Outcome& outcome);
+
+Q_SIGNALS:
+    // The task has ended; outcome() says how. Emitted once.
+    void finished(RankTask* task);
+
+private:
+    void requestPage(int page);
+    void send();
+    void onFetched(const FetchResult& result);
+    void readPage(const FetchedPage& page);
+    void retryOrFail(const FetchResult& result);
+
+    const TaskTarget m_target;
+    EngineQueue& m_engine;
+    std::unique_ptr<PageFetcher> m_fetcher;
+    QTimer m_retryTimer;
+    int m_page = 0;
+    int m_attempt = 0; // of the page in hand, from 0
+    bool m_finished = false;
+    bool m_unreachable = false;
+    Outcome m_outcome;
+};

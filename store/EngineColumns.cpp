@@ -1,0 +1,12 @@
+#include "EngineColumns.h"
+
+using namespace Qt::StringLiterals;
+
+QString EngineColumns::orderColumn(QStringView engineKey)
+{
+    if (engineKey == u"google")
+        return u"order_gg"_s;
+    if (engineKey == u"baidu")
+        return u"order_bd"_s;
+    return {};
+}

@@ -1,0 +1,357 @@
+#include "FakeSearchEngine.h"
+#include "HttpFetcher.h"
+#include "RankingRun.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Response = FakeHttpServer::Response;
+
+Q_DECLARE_METATYPE(FakeEngine)
+Q_DECLARE_METATYPE(FakeHttpServer::Response)
+Q_DECLARE_METATYPE(Outcome::Kind)
+
+namespace {
+
+constexpr int TimeoutMs = 400;
+const QString Domain = u"keyrank-test.com"_s;
+const QString SiteLink = u"http://www.keyrank-test.com/flowers/index.html"_s;
+
+QByteArrayList offsets(const QList<FakeSearchEngine::Query>& queries)
+{
+    QByteArrayList list;
+    for (const FakeSearchEngine::Query& query : queries)
+        list.append(query.offset);
+    return list;
+}
+
+} // namespace
+
+// The ranking task on its own: one keyword on one engine, paging, matching, storing, failing.
+// Built and run without Qt's GUI libraries: the core must run headless.
+class TestRankTask : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void findsThePosition_data();
+    void findsThePosition();
+    void keywordArrivesWhole_data();
+    void keywordArrivesWhole();
+    void emptyBaiduLinkCountsButNeverMatches();
+    void failedPageEndsTheTask_data();
+    void failedPageEndsTheTask();
+    void positionTheDatabaseRefusesIsNotSaved();
+    void siteWithoutDomainIsRefused();
+    void tasksOfARunRunSideBySide();
+
+private:
+    // Ranks the keywords on the engines (all of them when none are named) and waits for the end.
+    RunSummary rank(const KeywordList& keywords, QList<FakeEngine> engines = {},
+                    const QString& domain = Domain);
+    QString storedPosition(FakeEngine engine, qint64 keywordId);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeSearchEngine> m_engines;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<HttpFetcherFactory> m_fetchers;
+    KeywordList m_keywords;
+};
+
+void TestRankTask::initTestCase()
+{
+    // Nothing of the core may pull in the GUI: a command-line run has no display.
+    QFile maps(u"/proc/self/maps"_s);
+    if (maps.open(QIODevice::ReadOnly)) {
+        const QByteArray loaded = maps.readAll();
+        QVERIFY(!loaded.contains("libQt6Gui"));
+        QVERIFY(!loaded.contains("libQt6Widgets"));
+    }
+}
+
+void TestRankTask::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
+    m_keywords = m_db->addCurrentSite(u"测试花店"_s, Domain, {u"鲜花速递"_s, u"网上订花"_s, u"生日 礼物"_s});
+    QCOMPARE(m_keywords.size(), 3);
+    m_engines = std::make_unique<FakeSearchEngine>();
+    QVERIFY(m_engines->start());
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_fetchers = std::make_unique<HttpFetcherFactory>(*m_network);
+}
+
+void TestRankTask::cleanup()
+{
+    m_fetchers.reset();
+    m_network.reset();
+    m_engines.reset();
+    m_db.reset();
+}
+
+RunSummary TestRankTask::rank(const KeywordList& keywords, QList<FakeEngine> engines, const QString& domain)
+{
+    if (engines.isEmpty())
+        engines = {FakeEngine::Google, FakeEngine::Baidu};
+    QList<EngineProfile> profiles;
+    for (FakeEngine engine : std::as_const(engines))
+        profiles.append(m_engines->profile(engine, TimeoutMs));
+
+    RankingRun run(m_db->database(), *m_fetchers);
+    QSignalSpy finished(&run, &RankingRun::finished);
+    run.start({{m_db->currentSite().siteId, u"测试花店"_s, domain, keywords}}, profiles);
+    if (!finished.wait(15000) && finished.isEmpty())
+        qWarning("the run did not finish");
+    return run.summary();
+}
+
+QString TestRankTask::storedPosition(FakeEngine engine, qint64 keywordId)
+{
+    return engine == FakeEngine::Google ? m_db->database().GetTodayGooglePosition(keywordId)
+                                        : m_db->database().GetTodayBaiduPosition(keywordId);
+}
+
+void TestRankTask::findsThePosition_data()
+{
+    QTest::addColumn<FakeEngine>("engine");
+    QTest::addColumn<int>("placedAt"); // 0: nowhere
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("stored");
+
+    for (FakeEngine engine : {FakeEngine::Google, FakeEngine::Baidu}) {
+        const char* name = engine == FakeEngine::Google ? "Google" : "Baidu";
+        QTest::addRow("%s: first link of page 1", name) << engine << 1 << SiteLink << 1 << u"1"_s;
+        QTest::addRow("%s: third link of page 2", name) << engine << 13 << SiteLink << 13 << u"13"_s;
+        QTest::addRow("%s: fifth link of page 3", name) << engine << 25 << SiteLink << 25 << u"25"_s;
+        QTest::addRow("%s: tenth link of page 10", name) << engine << 100 << SiteLink << 100 << u"100+"_s;
+        QTest::addRow("%s: on none of ten pages", name) << engine << 0 << SiteLink << 1000 << u"100+"_s;
+        QTest::addRow("%s: domain in the link's path", name)
+            << engine << 4 << u"http://www.portal.example/go?to=www.keyrank-test.com/"_s << 4 << u"4"_s;
+        QTest::addRow("%s: domain as the tail of a longer host", name)
+            << engine << 7 << u"http://shop.keyrank-test.com.cn/"_s << 7 << u"7"_s;
+        QTest::addRow("%s: domain differing in letter case", name)
+            << engine << 2 << u"http://www.KeyRank-Test.com/"_s << 1000 << u"100+"_s;
+    }
+}
+
+void TestRankTask::findsThePosition()
+{
+    QFETCH(FakeEngine, engine);
+    QFETCH(int, placedAt);
+    QFETCH(QString, link);
+    QFETCH(int, position);
+    QFETCH(QString, stored);
+
+    const KeywordEntry keyword = m_keywords.first();
+    if (placedAt > 0)
+        m_engines->placeLink(engine, keyword.text, placedAt, link);
+    // The other engine knows the site, which must not matter.
+    const FakeEngine other = engine == FakeEngine::Google ? FakeEngine::Baidu : FakeEngine::Google;
+    m_engines->placeLink(other, keyword.text, 1, SiteLink);
+
+    const RunSummary summary = rank({keyword}, {engine});
+
+    QCOMPARE(summary.results.size(), 1);
+    const Outcome& outcome = summary.results.at(0).outcome;
+    QCOMPARE(outcome.kind,
+             position == RankingRun::NotFoundPosition ? Outcome::Kind::NotFound : Outcome::Kind::Found);
+    if (outcome.kind == Outcome::Kind::Found) {
+        QCOMPARE(outcome.position, position);
+        QCOMPARE(outcome.url, link);
+    }
+    QCOMPARE(storedPosition(engine, keyword.id), stored);
+    QCOMPARE(storedPosition(other, keyword.id), QString());
+    // One page after the other, never beyond the page that held the site, and never past 10.
+    const int pages = position == RankingRun::NotFoundPosition ? 10 : (position - 1) / 10 + 1;
+    QByteArrayList expected;
+    for (int page = 1; page <= pages; ++page)
+        expected.append(QByteArray::number((page - 1) * 10));
+    QCOMPARE(offsets(m_engines->queries(engine)), expected);
+    QTest::qWait(50);
+    QCOMPARE(m_engines->queries().size(), pages);
+}
+
+void TestRankTask::keywordArrivesWhole_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QByteArray>("googleTarget");
+    QTest::addColumn<QByteArray>("baiduTarget");
+
+    QTest::newRow("spaces") << u"flower delivery beijing"_s
+                            << "/search?hl=zh-CN&q=flower%20delivery%20beijing&start=0"_ba
+                            << "/s?wd=flower%20delivery%20beijing&pn=0&usm=1"_ba;
+    QTest::newRow("chinese") << u"鲜花速递"_s
+                             << "/search?hl=zh-CN&q=%E9%B2%9C%E8%8A%B1%E9%80%9F%E9%80%92&start=0"_ba
+                             << "/s?wd=%CF%CA%BB%A8%CB%D9%B5%DD&pn=0&usm=1"_ba;
+    QTest::newRow("apostrophe") << u"valentine's roses"_s
+                                << "/search?hl=zh-CN&q=valentine's%20roses&start=0"_ba
+                                << "/s?wd=valentine%27s%20roses&pn=0&usm=1"_ba;
+    QTest::newRow("ampersand") << u"花&礼品"_s
+                               << "/search?hl=zh-CN&q=%E8%8A%B1%26%E7%A4%BC%E5%93%81&start=0"_ba
+                               << "/s?wd=%BB%A8%26%C0%F1%C6%B7&pn=0&usm=1"_ba;
+    QTest::newRow("hash and plus") << u"c# c++ 教程"_s
+                                   << "/search?hl=zh-CN&q=c%23%20c%2B%2B%20%E6%95%99%E7%A8%8B&start=0"_ba
+                                   << "/s?wd=c%23%20c%2B%2B%20%BD%CC%B3%CC&pn=0&usm=1"_ba;
+}
+
+void TestRankTask::keywordArrivesWhole()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QByteArray, googleTarget);
+    QFETCH(QByteArray, baiduTarget);
+
+    // The engines show the site first only for the whole keyword, so finding it at 1 proves
+    // they understood the keyword the user typed.
+    const KeywordEntry entry{m_keywords.first().id, keyword};
+    for (FakeEngine engine : {FakeEngine::Google, FakeEngine::Baidu}) {
+        m_engines->placeLink(engine, keyword, 1, SiteLink);
+        const RunSummary summary = rank({entry}, {engine});
+        QCOMPARE(summary.results.value(0).outcome.position, 1);
+        const FakeSearchEngine::Query seen = m_engines->queries(engine).value(0);
+        QCOMPARE(seen.keyword, keyword);
+        QCOMPARE(seen.target, engine == FakeEngine::Google ? googleTarget : baiduTarget);
+    }
+}
+
+void TestRankTask::emptyBaiduLinkCountsButNeverMatches()
+{
+    const KeywordEntry keyword = m_keywords.first();
+    QStringList links = FakeSearchEngine::unrelatedLinks(1);
+    links[0] = QString();
+    links[1] = QString();
+    links[3] = SiteLink;
+    m_engines->setLinks(FakeEngine::Baidu, keyword.text, 1, links);
+
+    const RunSummary summary = rank({keyword}, {FakeEngine::Baidu});
+    QCOMPARE(summary.results.value(0).outcome.position, 4);
+}
+
+void TestRankTask::failedPageEndsTheTask_data()
+{
+    QTest::addColumn<FakeEngine>("engine");
+    QTest::addColumn<int>("failingPage");
+    QTest::addColumn<FakeHttpServer::Response>("response");
+    QTest::addColumn<Outcome::Kind>("kind");
+    QTest::addColumn<QString>("reason");
+
+    Response late = Response::text("<html></html>");
+    late.delayMs = TimeoutMs * 4;
+    Response cutShort = Response::text(QByteArray(4000, ' '));
+    cutShort.dropAfterBytes = 500;
+
+    QTest::newRow("Google page 1, HTTP 503") << FakeEngine::Google << 1 << Response::withStatus(503)
+                                             << Outcome::Kind::NetworkError << u"HTTP 503"_s;
+    QTest::newRow("Google page 4, timed out")
+        << FakeEngine::Google << 4 << late << Outcome::Kind::NetworkError << u"超时"_s;
+    QTest::newRow("Baidu page 1, connection dropped")
+        << FakeEngine::Baidu << 1 << cutShort << Outcome::Kind::NetworkError << u"网络错误"_s;
+    QTest::newRow("Baidu page 4, HTTP 500") << FakeEngine::Baidu << 4 << Response::withStatus(500)
+                                            << Outcome::Kind::NetworkError << u"HTTP 500"_s;
+    QTest::newRow("Baidu page 10, HTTP 403") << FakeEngine::Baidu << 10 << Response::withStatus(403)
+                                             << Outcome::Kind::NetworkError << u"HTTP 403"_s;
+    // Answered, but with no results at all: a verification page or an unknown layout.
+    const Response captcha =
+        Response::text("<html><head><title>unusual traffic</title></head><body><form action=\"/sorry\">"
+                       "<input name=\"captcha\"></form></body></html>");
+    QTest::newRow("Google page 1, verification page")
+        << FakeEngine::Google << 1 << captcha << Outcome::Kind::Unparseable << QString();
+    QTest::newRow("Baidu page 3, verification page")
+        << FakeEngine::Baidu << 3 << captcha << Outcome::Kind::Unparseable << QString();
+}
+
+void TestRankTask::failedPageEndsTheTask()
+{
+    QFETCH(FakeEngine, engine);
+    QFETCH(int, failingPage);
+    QFETCH(FakeHttpServer::Response, response);
+    QFETCH(Outcome::Kind, kind);
+    QFETCH(QString, reason);
+
+    const KeywordEntry keyword = m_keywords.first();
+    // An earlier run today stored a position; a failed run leaves it alone.
+    QVERIFY((engine == FakeEngine::Google ? m_db->database().SaveGooglePosition(keyword.id, 7)
+                                          : m_db->database().SaveBaiduPosition(keyword.id, 7))
+                .isDone());
+    m_engines->failPage(engine, keyword.text, failingPage, response);
+    // The site is on the page after the failing one: the task must not get there.
+    if (failingPage < 10)
+        m_engines->placeLink(engine, keyword.text, failingPage * 10 + 1, SiteLink);
+
+    const RunSummary summary = rank({keyword}, {engine});
+
+    QCOMPARE(summary.results.size(), 1);
+    const TaskResult& failure = summary.results.at(0);
+    QCOMPARE(failure.engineKey, engine == FakeEngine::Google ? u"google"_s : u"baidu"_s);
+    QCOMPARE(failure.target.keyword, keyword);
+    QCOMPARE(failure.outcome.kind, kind);
+    QCOMPARE(failure.outcome.page, failingPage);
+    QVERIFY2(failure.outcome.detail.contains(reason), qPrintable(failure.outcome.detail));
+    QCOMPARE(storedPosition(engine, keyword.id), u"7"_s);
+    const QByteArrayList pagesAsked = offsets(m_engines->queries(engine));
+    QCOMPARE(pagesAsked.last(), QByteArray::number((failingPage - 1) * 10));
+    QVERIFY(!pagesAsked.contains(QByteArray::number(failingPage * 10)));
+}
+
+void TestRankTask::positionTheDatabaseRefusesIsNotSaved()
+{
+    const KeywordEntry keyword = m_keywords.first();
+    m_engines->placeLink(FakeEngine::Google, keyword.text, 2, SiteLink);
+    m_db->failWrites(u"INSERT"_s, u"t_order"_s);
+
+    const RunSummary summary = rank({keyword}, {FakeEngine::Google});
+    const Outcome& outcome = summary.results.value(0).outcome;
+    QCOMPARE(outcome.kind, Outcome::Kind::NotSaved);
+    QCOMPARE(outcome.reason, Outcome::Reason::DatabaseError);
+    QCOMPARE(outcome.position, 2); // what was found, though it could not be kept
+    QCOMPARE(storedPosition(FakeEngine::Google, keyword.id), QString());
+}
+
+void TestRankTask::siteWithoutDomainIsRefused()
+{
+    const RunSummary summary = rank({m_keywords.first()}, {}, u" "_s);
+    QCOMPARE(summary.results.size(), 2);
+    for (const TaskResult& result : summary.results) {
+        QCOMPARE(result.outcome.kind, Outcome::Kind::Refused);
+        QCOMPARE(result.outcome.reason, Outcome::Reason::NoDomain);
+    }
+    QVERIFY(m_engines->queries().isEmpty());
+    QCOMPARE(storedPosition(FakeEngine::Google, m_keywords.first().id), QString());
+}
+
+void TestRankTask::tasksOfARunRunSideBySide()
+{
+    m_engines->placeLink(FakeEngine::Google, m_keywords[0].text, 3, SiteLink);
+    m_engines->placeLink(FakeEngine::Baidu, m_keywords[0].text, 12, SiteLink);
+    m_engines->placeLink(FakeEngine::Google, m_keywords[1].text, 31, SiteLink);
+    m_engines->failPage(FakeEngine::Baidu, m_keywords[1].text, 1, Response::withStatus(502));
+    m_engines->placeLink(FakeEngine::Baidu, m_keywords[2].text, 1, SiteLink);
+
+    const RunSummary summary = rank(m_keywords);
+    QCOMPARE(summary.total, 6);
+    QCOMPARE(summary.results.size(), 6);
+
+    QCOMPARE(storedPosition(FakeEngine::Google, m_keywords[0].id), u"3"_s);
+    QCOMPARE(storedPosition(FakeEngine::Baidu, m_keywords[0].id), u"12"_s);
+    QCOMPARE(storedPosition(FakeEngine::Google, m_keywords[1].id), u"31"_s);
+    QCOMPARE(storedPosition(FakeEngine::Baidu, m_keywords[1].id), QString());
+    QCOMPARE(storedPosition(FakeEngine::Google, m_keywords[2].id), u"100+"_s);
+    QCOMPARE(storedPosition(FakeEngine::Baidu, m_keywords[2].id), u"1"_s);
+    QCOMPARE(summary.failures().size(), 1);
+    QCOMPARE(summary.failures().at(0).target.keyword, m_keywords[1]);
+    QCOMPARE(summary.countOf(u"google"_s, Outcome::Kind::Found), 2);
+    QCOMPARE(summary.countOf(u"google"_s, Outcome::Kind::NotFound), 1);
+}
+
+QTEST_GUILESS_MAIN(TestRankTask)
+#include "test_rank_task.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Clock.h"
+
+// A clock whose "today" the test sets.
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate day) : m_day(day) {}
+    QDate today() const override { return m_day; }
+    void setToday(QDate day) { m_day = day; }
+
+private:
+    QDate m_day;
+};

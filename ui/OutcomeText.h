@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Outcome.h"
+
+#include <QString>
+
+struct TaskResult;
+
+// Outcomes of ranking tasks in words the user reads.
+namespace OutcomeText {
+
+// Why a task has no stored position, e.g. "请求超时（30000 毫秒内未完成）"; empty for a position.
+QString reason(const Outcome& outcome);
+// A block kind: "验证码", "访问过于频繁"...
+QString blockKind(EngineProfile::BlockKind kind);
+// One line of a run's failure list: engine, keyword, page and reason.
+QString failureLine(const TaskResult& result);
+
+} // namespace OutcomeText

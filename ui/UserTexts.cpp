@@ -1,0 +1,203 @@
+#include "UserTexts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace UserTexts {
+
+QString noticeTitle()
+{
+    return u"温馨提示"_s;
+}
+
+QString errorTitle()
+{
+    return u"错误"_s;
+}
+
+QString databaseMissing()
+{
+    return u"数据库文件没有找到,请检查。"_s;
+}
+
+QString chooseCurrentSiteFirst()
+{
+    return u"请先在“选择”菜单里选择一个当前网站。"_s;
+}
+
+QString noSiteSelected()
+{
+    return u"您还没有选择一个网站。"_s;
+}
+
+QString siteAlreadyCurrent()
+{
+    return u"这个网站已经是当前网站。"_s;
+}
+
+QString siteNoLongerExists()
+{
+    return u"这个网站已经不存在了（可能已被另一个程序删除）。"_s;
+}
+
+QString addKeywordTitle()
+{
+    return u"添加关键词"_s;
+}
+
+QString addKeywordPrompt()
+{
+    return u"请输入您要添加的关键词"_s;
+}
+
+QString keywordAdded()
+{
+    return u"关键词已经成功添加，如需获取今日的排名数据。请点击 '统计排名'。"_s;
+}
+
+QString keywordDuplicate()
+{
+    return u"对不起，该站的同名关键词已经存在。"_s;
+}
+
+QString selectKeywordToDelete()
+{
+    return u"请选择一个要被删除的关键词。"_s;
+}
+
+QString confirmKeywordDeletion(const QString& keyword)
+{
+    return u"您选择的关键词是: "_s + keyword + u" 您真的要删除这个关键词吗？"_s;
+}
+
+QString keywordDeleted()
+{
+    return u"关键词已经成功删除。"_s;
+}
+
+QString keywordNotAdded()
+{
+    return u"关键词没有添加"_s;
+}
+
+QString keywordNotDeleted()
+{
+    return u"关键词没有删除"_s;
+}
+
+QString keywordTextRequired()
+{
+    return u"您必须输入关键词内容才能添加！"_s;
+}
+
+QString keywordTextEmptyOnChange()
+{
+    return u"关键词内容不能为空。如果想删除关键词。请单击删除按钮！"_s;
+}
+
+QString selectKeywordToRemove()
+{
+    return u"请从右边的列表里选择一个要删除的关键词，然后才能执行删除操作！"_s;
+}
+
+QString siteNameRequired()
+{
+    return u"网站名字不能为空！"_s;
+}
+
+QString siteDomainRequired()
+{
+    return u"网站域名不能为空！"_s;
+}
+
+QString siteDomainDuplicate()
+{
+    return u"对不起,该域名的网站已经存在，请不要重复添加。"_s;
+}
+
+QString siteAdded()
+{
+    return u"添加网站成功。如需统计数据，请到‘选择网站’菜单里设置为当前网站。"_s;
+}
+
+QString siteNotAdded()
+{
+    return u"网站没有添加成功"_s;
+}
+
+QString currentSiteCannotBeDeleted()
+{
+    return u"对不起，当前网站不能删除。"_s;
+}
+
+QString siteDeleted()
+{
+    return u"您所选择的网站已经成功被删除!"_s;
+}
+
+QString siteNotDeleted()
+{
+    return u"网站没有删除"_s;
+}
+
+QString siteAndDataKept()
+{
+    return u"网站和它的数据都还在"_s;
+}
+
+QString siteNotMadeCurrent()
+{
+    return u"没能把这个网站设为当前网站"_s;
+}
+
+QString siteListUnreadable()
+{
+    return u"网站列表读取失败"_s;
+}
+
+QString yes()
+{
+    return u"是"_s;
+}
+
+QString no()
+{
+    return u"否"_s;
+}
+
+QString historyUnreadable()
+{
+    return u"排名历史读取失败，数据库文件可能已损坏"_s;
+}
+
+QString pleaseWait()
+{
+    return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;
+}
+
+QString noKeywordsToRank()
+{
+    return u"本站今日的数据已经统计过了。请点击饿确定关闭。"_s;
+}
+
+QString runDone()
+{
+    return u"操作完成。请点击确定继续。"_s;
+}
+
+QString someTasksFailed(int count)
+{
+    return u"其中 %1 项查询失败（网络错误或超时），未记录排名。"_s.arg(count);
+}
+
+QString writeFailed(const QString& what, const QString& error, const QString& afterwards)
+{
+    const QString state = afterwards.isEmpty() ? QString() : u"，"_s + afterwards;
+    return what + u"：数据库写入失败"_s + state + u"。\n错误信息："_s + error;
+}
+
+QString readFailed(const QString& what, const QString& error)
+{
+    return what + u"。\n错误信息："_s + error;
+}
+
+} // namespace UserTexts

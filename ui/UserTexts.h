@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+// Every sentence and title the windows show, written once. Chinese, as the user reads them.
+namespace UserTexts {
+
+// Titles
+QString noticeTitle(); // "温馨提示": every notice and question
+QString errorTitle();  // "错误": failures and the fatal start-up message
+
+// Start-up
+QString databaseMissing();
+
+// Choosing a current site
+QString chooseCurrentSiteFirst();
+QString noSiteSelected();
+QString siteAlreadyCurrent();
+QString siteNoLongerExists();
+
+// Keywords
+QString addKeywordTitle();
+QString addKeywordPrompt();
+QString keywordAdded();
+QString keywordDuplicate();
+QString selectKeywordToDelete();
+QString confirmKeywordDeletion(const QString& keyword);
+QString keywordDeleted();
+QString keywordNotAdded();
+QString keywordNotDeleted();
+
+// Adding a site
+QString keywordTextRequired();
+QString keywordTextEmptyOnChange();
+QString selectKeywordToRemove();
+QString siteNameRequired();
+QString siteDomainRequired();
+QString siteDomainDuplicate();
+QString siteAdded();
+QString siteNotAdded();
+
+// Managing sites
+QString currentSiteCannotBeDeleted();
+QString siteDeleted();
+QString siteNotDeleted();
+QString siteAndDataKept();
+QString siteNotMadeCurrent();
+
+// Site lists
+QString siteListUnreadable();
+QString yes();
+QString no();
+
+// History
+QString historyUnreadable();
+
+// Ranking run
+QString pleaseWait();
+QString noKeywordsToRank();
+QString runDone();
+QString someTasksFailed(int count);
+
+// The boxes that say a database change or read failed, with the database's own words.
+// afterwards, when given, says what state things were left in.
+QString writeFailed(const QString& what, const QString& error, const QString& afterwards = {});
+QString readFailed(const QString& what, const QString& error);
+
+} // namespace UserTexts
