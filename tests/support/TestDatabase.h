@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "CurrentSite.h"
 #include "RankDatabase.h"
+#include "SchemaFile.h"
 #include "UserNotifier.h"
 
 #include <QList>
@@ -36,6 +37,10 @@ public:
         std::unique_ptr<UserNotifier> notifier = nullptr;
         // A folder inside the temporary one to hold data.mdb, made as needed.
         QString subfolder = {};
+        // The schema the file is made with: the program's own, or 0 for a file as the first
+        // versions of the program made it (t_site, t_key, t_order; no t_rank, user_version 0),
+        // to be upgraded by the test.
+        int schemaVersion = SchemaFile::CurrentVersion;
     };
 
     // What the store wanted to tell the user.
@@ -100,7 +105,7 @@ public:
 
 private:
     // The reason the database could not be made ready, or nothing.
-    QString createAndOpen(const QString& subfolder);
+    QString createAndOpen(const QString& subfolder, int schemaVersion);
 
     struct CollectingNotifier final : UserNotifier
     {
