@@ -49,8 +49,7 @@ struct UpgradeResult
 class SchemaUpgrade
 {
 public:
-    // The steps after which a failure can leave the file half done, were it not for the
-    // transaction.
+    // The steps of an upgrade that write: the backup, then the three inside the transaction.
     enum class Step
     {
         Backup,
