@@ -10,9 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Another copy of the program may hold the file for a moment; wait rather than fail.
-constexpr int BusyTimeoutMs = 5000;
-
 bool hasProgramTables(Connection& connection)
 {
     Statement query(connection, u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
@@ -28,6 +25,16 @@ Connection::~Connection()
 }
 
 bool Connection::open(const QString& path)
+{
+    return openFile(path, false);
+}
+
+bool Connection::openReadOnly(const QString& path)
+{
+    return openFile(path, true);
+}
+
+bool Connection::openFile(const QString& path, bool readOnly)
 {
     close();
     m_lastError.clear();
@@ -49,12 +56,22 @@ bool Connection::open(const QString& path)
         return false;
     }
     m_db = db;
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
 
     if (!hasProgramTables(*this)) {
         if (m_lastError.isEmpty())
             m_lastError = u"%1 does not hold the tables t_site, t_key and t_order"_s.arg(path);
+        const QString reason = m_lastError;
+        close();
+        m_lastError = reason;
+        return false;
+    }
+    // Read-only by a pragma rather than SQLITE_OPEN_READONLY: such a connection cannot tidy up
+    // the write-ahead log when it closes and leaves -wal and -shm files beside data.mdb.
+    if (readOnly) {
+        if (execute(u"PRAGMA query_only=ON"_s))
+            return true;
         const QString reason = m_lastError;
         close();
         m_lastError = reason;
@@ -68,6 +85,13 @@ bool Connection::open(const QString& path)
     journal.step();
     execute(u"PRAGMA synchronous=NORMAL"_s);
     return true;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = qMax(0, milliseconds);
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
 }
 
 void Connection::close()

@@ -19,8 +19,17 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     bool open(const QString& path);
+    // The same checks as open(), but every statement that would change the file fails as
+    // read-only: for a file made by a newer version of the program, whose tables this one must
+    // not change. The file's journal mode is left as it is.
+    bool openReadOnly(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+
+    // How long a statement waits for another copy of the program to let go of the file before
+    // it fails as locked. Kept across open() and close().
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // Runs a statement that returns no rows; false when it failed (see lastError()).
     bool execute(const QString& sql, const QVariantList& params = {});
@@ -36,6 +45,7 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    bool openFile(const QString& path, bool readOnly);
     // Only the connection's own statements and transactions say why something failed.
     friend class Statement;
     friend class Transaction;
@@ -43,4 +53,6 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_lastError;
+    // Another copy of the program may hold the file for a moment; wait rather than fail.
+    int m_busyTimeoutMs = 5000;
 };

@@ -123,6 +123,8 @@ StoreResult RankDatabase::DeleteSite(qint64 siteId)
         transaction.isActive() &&
         m_connection.execute(u"DELETE FROM t_order WHERE key_id IN (SELECT ID FROM t_key WHERE site_id=?)"_s,
                              {siteId}) &&
+        m_connection.execute(u"DELETE FROM t_rank WHERE key_id IN (SELECT ID FROM t_key WHERE site_id=?)"_s,
+                             {siteId}) &&
         m_connection.execute(u"DELETE FROM t_key WHERE site_id=?"_s, {siteId}) &&
         m_connection.execute(u"DELETE FROM t_site WHERE ID=?"_s, {siteId});
     if (!deleted)
@@ -137,6 +139,7 @@ StoreResult RankDatabase::DeleteKeyword(qint64 keywordId)
     Transaction transaction(m_connection);
     const bool deleted = transaction.isActive() &&
                          m_connection.execute(u"DELETE FROM t_order WHERE key_id=?"_s, {keywordId}) &&
+                         m_connection.execute(u"DELETE FROM t_rank WHERE key_id=?"_s, {keywordId}) &&
                          m_connection.execute(u"DELETE FROM t_key WHERE ID=?"_s, {keywordId});
     if (!deleted)
         return failure();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -20,6 +21,21 @@ QString SchemaFile::schemaSql()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QString SchemaFile::upgradeSql(int fromVersion)
+{
+    const QString sql = schemaSql();
+    static const QRegularExpression marker(u"^-- Schema version (\\d+)\\b"_s,
+                                           QRegularExpression::MultilineOption);
+    // The parts follow each other in version order; everything from the first part above
+    // fromVersion to the end of the file is the upgrade.
+    for (QRegularExpressionMatchIterator it = marker.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1).toInt() > fromVersion)
+            return sql.mid(match.capturedStart());
+    }
+    return {};
 }
 
 bool SchemaFile::createDatabase(const QString& path, QString* error)

@@ -27,6 +27,9 @@ public:
     bool step();
     // Runs the statement to its end; true when it completed without error.
     bool exec();
+    // Makes the statement ready to run again with new values, so a loop of writes compiles its
+    // SQL once. Clears the bindings and any earlier failure.
+    void reset();
     bool hasError() const { return m_failed; }
 
     int columnCount() const;

@@ -99,6 +99,11 @@ void TestConnection::refusesWhatIsNotTheDatabase()
     QVERIFY(!connection.open(path));
     QVERIFY(!connection.isOpen());
     QVERIFY(!connection.lastError().isEmpty());
+    // The read-only way in, for files of newer versions, checks the same.
+    Connection readOnly;
+    QVERIFY(!readOnly.openReadOnly(path));
+    QVERIFY(!readOnly.isOpen());
+    QVERIFY(!readOnly.lastError().isEmpty());
 
     // Nothing created, nothing changed.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);

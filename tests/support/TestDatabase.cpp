@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,6 +19,49 @@ void failTest(const QString& message)
     QTest::qFail(qPrintable(message), __FILE__, __LINE__);
 }
 
+// A file as the first versions of the program made it, kept here as it was: what the program's
+// own schema became since must not change what old files look like.
+const char* const Version0Schema = R"(
+CREATE TABLE t_site (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    site_name   TEXT    NOT NULL DEFAULT '',
+    site_domain TEXT    NOT NULL DEFAULT '' COLLATE NOCASE,
+    focus       INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE t_key (
+    ID      INTEGER PRIMARY KEY AUTOINCREMENT,
+    site_id INTEGER NOT NULL,
+    "key"   TEXT    NOT NULL DEFAULT '' COLLATE NOCASE
+);
+CREATE INDEX ix_key_site ON t_key(site_id);
+CREATE TABLE t_order (
+    ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+    key_id   INTEGER NOT NULL,
+    "date"   TEXT    NOT NULL DEFAULT (date('now', 'localtime')),
+    order_gg TEXT,
+    order_bd TEXT
+);
+CREATE UNIQUE INDEX ux_order_key_day ON t_order(key_id, date("date"));
+)";
+
+// The reason the file could not be made, or nothing.
+QString createVersion0File(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return reason;
+    }
+    char* message = nullptr;
+    const bool ok = sqlite3_exec(db, Version0Schema, nullptr, nullptr, &message) == SQLITE_OK;
+    const QString reason = message ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return ok ? QString() : reason;
+}
+
 } // namespace
 
 TestDatabase::TestDatabase() : TestDatabase(Options{}) {}
@@ -25,7 +70,7 @@ TestDatabase::TestDatabase(QDate today) : TestDatabase(Options{.today = today}) 
 
 TestDatabase::TestDatabase(Options options) : m_clock(options.today)
 {
-    m_error = createAndOpen(options.subfolder);
+    m_error = createAndOpen(options.subfolder, options.schemaVersion);
     if (!m_error.isEmpty())
         failTest(u"test database not ready: "_s + m_error);
     m_database = std::make_unique<RankDatabase>(m_connection, m_currentSite, m_clock);
@@ -33,7 +78,7 @@ TestDatabase::TestDatabase(Options options) : m_clock(options.today)
 
 TestDatabase::~TestDatabase() = default;
 
-QString TestDatabase::createAndOpen(const QString& subfolder)
+QString TestDatabase::createAndOpen(const QString& subfolder, int schemaVersion)
 {
     if (!m_dir.isValid())
         return u"no temporary folder: %1"_s.arg(m_dir.errorString());
@@ -42,7 +87,13 @@ QString TestDatabase::createAndOpen(const QString& subfolder)
         return u"cannot make the folder %1"_s.arg(subfolder);
     m_path = folder.filePath(u"data.mdb"_s);
     QString error;
-    if (!SchemaFile::createDatabase(m_path, &error))
+    if (schemaVersion == 0)
+        error = createVersion0File(m_path);
+    else if (schemaVersion != SchemaFile::CurrentVersion)
+        error = u"no test file of schema version %1"_s.arg(schemaVersion);
+    else if (!SchemaFile::createDatabase(m_path, &error) && error.isEmpty())
+        error = u"the schema could not be written"_s;
+    if (!error.isEmpty())
         return u"cannot create %1: %2"_s.arg(m_path, error);
     if (!m_connection.open(m_path))
         return u"cannot open %1: %2"_s.arg(m_path, m_connection.lastError());

@@ -4,6 +4,7 @@
 #include "CurrentSite.h"
 #include "FixedClock.h"
 #include "RankDatabase.h"
+#include "SchemaFile.h"
 
 #include <QList>
 #include <QStringList>
@@ -32,6 +33,10 @@ public:
         QDate today = QDate(2026, 3, 14);
         // A folder inside the temporary one to hold data.mdb, made as needed.
         QString subfolder = {};
+        // The schema the file is made with: the program's own, or 0 for a file as the first
+        // versions of the program made it (t_site, t_key, t_order; no t_rank, user_version 0),
+        // to be upgraded by the test.
+        int schemaVersion = SchemaFile::CurrentVersion;
     };
 
     TestDatabase();
@@ -86,7 +91,7 @@ public:
 
 private:
     // The reason the database could not be made ready, or nothing.
-    QString createAndOpen(const QString& subfolder);
+    QString createAndOpen(const QString& subfolder, int schemaVersion);
 
     // First, so the folder outlives the connection to the file inside it.
     QTemporaryDir m_dir;
