@@ -3,6 +3,8 @@
 #include "LegacyProfiles.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "Notices.h"
+#include "SchemaUpgrade.h"
 #include "UserTexts.h"
 
 #include <QDir>
@@ -32,11 +34,42 @@ bool AppContext::startUp(MainWindow& window)
         window.close();
         return false;
     }
+    if (!upgradeSchema()) {
+        window.close();
+        return false;
+    }
     if (m_database.LoadCurrentSite()) {
         window.ShowCurrentSite();
         window.RefreshRankingGrid();
     }
     return true;
+}
+
+bool AppContext::upgradeSchema()
+{
+    const UpgradeResult upgrade = SchemaUpgrade(m_connection).upgradeIfNeeded(m_clock->today());
+    switch (upgrade.status) {
+    case UpgradeResult::Status::UpToDate:
+        return true;
+    case UpgradeResult::Status::Upgraded:
+        Notices::inform(nullptr, UserTexts::databaseUpgraded(upgrade.backupPath));
+        return true;
+    case UpgradeResult::Status::NewerThanProgram:
+        // Writing with an older schema could damage what the newer program keeps there.
+        m_connection.close();
+        if (!m_connection.openReadOnly(m_databasePath)) {
+            MessageBox::information(nullptr, UserTexts::errorTitle(), UserTexts::databaseMissing());
+            return false;
+        }
+        m_readOnly = true;
+        Notices::inform(nullptr, UserTexts::databaseFromNewerProgram());
+        return true;
+    case UpgradeResult::Status::Failed:
+        MessageBox::show(nullptr, QMessageBox::Critical, UserTexts::errorTitle(),
+                         UserTexts::databaseUpgradeFailed(upgrade.error));
+        return false;
+    }
+    return false;
 }
 
 RankingRun& AppContext::newRun()

@@ -50,6 +50,9 @@ public:
     QNetworkAccessManager& network() { return m_network; }
     const QList<EngineProfile>& engines() const { return m_engines; }
 
+    // Whether the database was opened only for reading: nothing can be saved.
+    bool isReadOnly() const { return m_readOnly; }
+
     // A new ranking run in place of the last one, which is destroyed first (with anything it
     // still had in flight). One run at a time.
     RankingRun& newRun();
@@ -57,6 +60,10 @@ public:
     RankingRun* lastRun() const { return m_lastRun.get(); }
 
 private:
+    // Brings an older file to this program's schema (after a backup), or opens a newer one
+    // read-only; false, after telling the user, when the program cannot go on.
+    bool upgradeSchema();
+
     const QString m_databasePath;
     const QList<EngineProfile> m_engines;
     const std::unique_ptr<Clock> m_clock;
@@ -67,4 +74,5 @@ private:
     Connection m_connection;
     CurrentSite m_currentSite;
     RankDatabase m_database;
+    bool m_readOnly = false;
 };

@@ -1,7 +1,6 @@
 #include "RankingRun.h"
 
 #include "EngineQueue.h"
-#include "RankDatabase.h"
 #include "RankTask.h"
 
 #include <QTimer>
@@ -24,7 +23,7 @@ qsizetype RunSummary::countOf(const QString& engineKey, Outcome::Kind kind) cons
 }
 
 RankingRun::RankingRun(RankDatabase& database, PageFetcherFactory& fetchers, QObject* parent)
-    : QObject(parent), m_database(database), m_fetchers(fetchers)
+    : QObject(parent), m_fetchers(fetchers), m_recorder(database)
 {}
 
 RankingRun::~RankingRun()
@@ -101,23 +100,19 @@ void RankingRun::onTaskFinished(EngineQueue* queue, RankTask* task)
     TaskResult result{task->target(), profile.engine, profile.name, task->outcome()};
 
     // Stored before the task is counted, so whoever sees it done finds its position.
-    if (result.outcome.hasPosition()) {
-        const int position =
-            result.outcome.kind == Outcome::Kind::Found ? result.outcome.position : NotFoundPosition;
-        const StoreResult saved = m_database.SavePosition(result.target.keyword.id, profile.engine, position);
-        if (!saved.isDone()) {
-            Outcome notSaved = result.outcome;
-            notSaved.kind = Outcome::Kind::NotSaved;
-            notSaved.reason = saved.status == StoreResult::Status::NotFound ? Outcome::Reason::KeywordGone
-                                                                            : Outcome::Reason::DatabaseError;
-            notSaved.detail = saved.error;
-            result.outcome = notSaved;
-        }
-    }
+    const bool wasAvailable = !m_recorder.isUnavailable();
+    result.outcome = m_recorder.record(result);
 
     m_summary.results.append(result);
     Q_EMIT taskFinished(result);
     Q_EMIT progress(RunDone(), RunTotal());
+    if (wasAvailable && m_recorder.isUnavailable()) {
+        // Nothing more can be stored: asking the engines on would only spend their patience.
+        Outcome rest = Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::DatabaseUnavailable);
+        rest.detail = result.outcome.detail;
+        for (auto& other : m_queues)
+            other->stop(rest);
+    }
     finishIfDone();
 }
 

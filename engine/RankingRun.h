@@ -3,6 +3,7 @@
 #include "EngineProfile.h"
 #include "KeywordEntry.h"
 #include "Outcome.h"
+#include "RunRecorder.h"
 #include "TaskTarget.h"
 
 #include <QList>
@@ -51,9 +52,10 @@ struct RunSummary
 // as each task ends.
 //
 // The run owns its tasks: one queue per engine (pacing, giving up on an engine that cannot be
-// reached or has blocked), one task per keyword and engine. It stores each found or not-found
-// position the moment its task ends, then counts the task done; a position the database refuses
-// makes the task's outcome NotSaved. Progress and the end are signalled, never polled for.
+// reached or has blocked), one task per keyword and engine. It stores each task's outcome the
+// moment the task ends (RunRecorder), then counts the task done; a position the database refuses
+// makes the task's outcome NotSaved, and a file found locked, read-only or full ends the run's
+// remaining tasks as not run. Progress and the end are signalled, never polled for.
 // Destroying a run cancels whatever it still has in flight.
 class RankingRun final : public QObject
 {
@@ -94,8 +96,8 @@ private:
     void onTaskFinished(EngineQueue* queue, RankTask* task);
     void finishIfDone();
 
-    RankDatabase& m_database;
     PageFetcherFactory& m_fetchers;
+    RunRecorder m_recorder;
     std::vector<std::unique_ptr<EngineQueue>> m_queues;
     RunSummary m_summary;
     bool m_started = false;

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
-// Source of "today" for everything that dates records, so tests can pin the day.
+// Source of "today" and "now" for everything that dates records, so tests can pin them.
 class Clock
 {
 public:
     virtual ~Clock() = default;
     virtual QDate today() const = 0;
+    virtual QDateTime now() const = 0;
 };
 
 class SystemClock final : public Clock
 {
 public:
     QDate today() const override { return QDate::currentDate(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
 };

@@ -10,3 +10,10 @@ QString EngineColumns::orderColumn(QStringView engineKey)
         return u"order_bd"_s;
     return {};
 }
+
+QString EngineColumns::orderText(int position)
+{
+    if (position >= 0 && position < 100)
+        return QString::number(position);
+    return u"100+"_s;
+}

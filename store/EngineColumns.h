@@ -11,4 +11,8 @@ namespace EngineColumns {
 // "order_gg" for "google", "order_bd" for "baidu", empty for any other engine key.
 QString orderColumn(QStringView engineKey);
 
+// A position as those columns hold it: "0" to "99" for positions in that range, "100+" for every
+// other value (1000 is what a keyword not found on any page gets).
+QString orderText(int position);
+
 } // namespace EngineColumns

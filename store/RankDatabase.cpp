@@ -237,7 +237,5 @@ qint64 RankDatabase::GetTodayRecordId(qint64 keywordId)
 
 QString RankDatabase::PositionText(qint32 position)
 {
-    if (position >= 0 && position < 100)
-        return QString::number(position);
-    return u"100+"_s;
+    return EngineColumns::orderText(position);
 }

@@ -1,6 +1,7 @@
 #include "RankRecords.h"
 
 #include "Connection.h"
+#include "EngineColumns.h"
 #include "Statement.h"
 #include "Transaction.h"
 
@@ -8,23 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The t_order column of an engine the earlier versions of the program knew; empty for others.
-QString orderColumn(const QString& engine)
-{
-    if (engine == u"google")
-        return u"order_gg"_s;
-    if (engine == u"baidu")
-        return u"order_bd"_s;
-    return {};
-}
-
-// The text the earlier versions stored: "0" to "99", and "100+" for everything else.
+// The text the earlier versions stored for a check: the position, or "100+" when not found.
 QString orderText(const RankRecord& record)
 {
-    if (record.outcome == RankOutcome::Found && record.position && *record.position >= 0 &&
-        *record.position < 100)
-        return QString::number(*record.position);
-    return u"100+"_s;
+    return EngineColumns::orderText(record.outcome == RankOutcome::Found && record.position ? *record.position
+                                                                                            : 1000);
 }
 
 QVariant optionalInt(const std::optional<int>& value)
@@ -127,7 +116,7 @@ SaveResult RankRecords::saveInTransaction(qint64 keyId, const QString& engine, Q
 
 bool RankRecords::writeOrder(qint64 keyId, const QString& engine, QDate day, const RankRecord& record)
 {
-    const QString column = orderColumn(engine);
+    const QString column = EngineColumns::orderColumn(engine);
     if (column.isEmpty())
         return true;
     // The day's record whatever time of day other tools wrote into its date, the first one when

@@ -19,6 +19,22 @@ QString databaseMissing()
     return u"数据库文件没有找到,请检查。"_s;
 }
 
+QString databaseUpgraded(const QString& backupPath)
+{
+    return u"数据库已升级到新版本，可以分别保存每个搜索引擎的排名结果。\n升级前的数据库已备份为：\n"_s +
+           backupPath;
+}
+
+QString databaseFromNewerProgram()
+{
+    return u"这个数据库文件来自更新版本的程序，只能查看，无法保存排名。\n请使用新版本的程序统计排名。"_s;
+}
+
+QString databaseUpgradeFailed(const QString& error)
+{
+    return u"数据库升级失败，数据库文件没有任何改动。\n错误信息："_s + error;
+}
+
 QString chooseCurrentSiteFirst()
 {
     return u"请先在“选择”菜单里选择一个当前网站。"_s;

@@ -11,6 +11,9 @@ QString errorTitle();  // "错误": failures and the fatal start-up message
 
 // Start-up
 QString databaseMissing();
+QString databaseUpgraded(const QString& backupPath);
+QString databaseFromNewerProgram();
+QString databaseUpgradeFailed(const QString& error);
 
 // Choosing a current site
 QString chooseCurrentSiteFirst();

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void unusableDatabase_data();
     void unusableDatabase();
     void folderWithSpacesAndChinese();
+    void olderFileIsBackedUpAndUpgraded();
+    void newerFileOpensReadOnly();
     void noCurrentSite_data();
     void noCurrentSite();
     void currentSiteWithoutKeywords();
@@ -132,6 +134,49 @@ void AppStartupTest::folderWithSpacesAndChinese()
     QVERIFY(context.startUp(window));
     QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(sitePaneText(window), u"[示例] example.com   关键词数目:1"_s);
+}
+
+void AppStartupTest::olderFileIsBackedUpAndUpgraded()
+{
+    TestDatabase::Options options = uiDatabase();
+    options.schemaVersion = 0;
+    TestDatabase db(std::move(options));
+    QVERIFY2(db.isOpen(), qPrintable(db.error()));
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {u"鲜花"_s}, true);
+    db.addRecord(db.keywordId(site, u"鲜花"_s), QDate(2026, 12, 1), u"4"_s, u"100+"_s);
+    db.connection().close();
+
+    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)));
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+
+    // The user hears of it once, with where the old file went; the history is all there.
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(MessageBox::shown().at(0).text.contains(db.path() + u".bak-0-20261208"_s));
+    QVERIFY(QFileInfo::exists(db.path() + u".bak-0-20261208"_s));
+    QCOMPARE(window.rankingGridModel()->rowCount(), 3);
+    QVERIFY(!context.isReadOnly());
+}
+
+void AppStartupTest::newerFileOpensReadOnly()
+{
+    TestDatabase db(uiDatabase());
+    const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {u"鲜花"_s}, true);
+    db.exec(u"PRAGMA user_version = 99"_s);
+    db.connection().close();
+    const QByteArray before = snapshot(db.path());
+
+    AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)));
+    MainWindow window(context.database());
+    QVERIFY(context.startUp(window));
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(MessageBox::shown().at(0).text.contains(u"只能查看，无法保存排名"_s));
+    QVERIFY(context.isReadOnly());
+    QCOMPARE(sitePaneText(window), u"[示例] example.com   关键词数目:1"_s);
+    QCOMPARE(context.database().AddKeyword(site, u"玫瑰"_s).status, StoreResult::Status::Failed);
+    context.connection().close();
+    QCOMPARE(snapshot(db.path()), before);
 }
 
 void AppStartupTest::noCurrentSite_data()

@@ -3,10 +3,12 @@
 #include "RankingRun.h"
 #include "TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void positionTheDatabaseRefusesIsNotSaved();
     void siteWithoutDomainIsRefused();
     void tasksOfARunRunSideBySide();
+    void everyCheckIsRecordedWithItsOutcome();
+    void lockedDatabaseEndsTheRunWithoutStalling();
 
 private:
     // Ranks the keywords on the engines (all of them when none are named) and waits for the end.
@@ -351,6 +355,58 @@ void TestRankTask::tasksOfARunRunSideBySide()
     QCOMPARE(summary.failures().at(0).target.keyword, m_keywords[1]);
     QCOMPARE(summary.countOf(u"google"_s, Outcome::Kind::Found), 2);
     QCOMPARE(summary.countOf(u"google"_s, Outcome::Kind::NotFound), 1);
+}
+
+void TestRankTask::everyCheckIsRecordedWithItsOutcome()
+{
+    // Failures are kept as outcomes, never as positions, so the history can tell "not checked"
+    // from "not found".
+    m_engines->placeLink(FakeEngine::Google, m_keywords[0].text, 12, SiteLink);
+    m_engines->failPage(FakeEngine::Google, m_keywords[1].text, 1, Response::withStatus(503));
+    rank(m_keywords, {FakeEngine::Google});
+
+    const QStringList rows = m_db->texts(
+        u"SELECT k.\"key\" || '|' || r.outcome || '|' || ifnull(r.position, '-') || '|' || ifnull(r.url, "
+        u"'-') "
+        u"FROM t_rank r JOIN t_key k ON k.ID = r.key_id WHERE r.engine = 'google' ORDER BY k.ID"_s);
+    QCOMPARE(rows, (QStringList{u"鲜花速递|found|12|"_s + SiteLink, u"网上订花|network-error|-|-"_s,
+                                u"生日 礼物|not-found|-|-"_s}));
+    QCOMPARE(m_db->texts(u"SELECT order_gg FROM t_order ORDER BY key_id"_s),
+             (QStringList{u"12"_s, u"100+"_s}));
+}
+
+void TestRankTask::lockedDatabaseEndsTheRunWithoutStalling()
+{
+    for (const KeywordEntry& keyword : std::as_const(m_keywords))
+        m_engines->placeLink(FakeEngine::Baidu, keyword.text, 1, SiteLink);
+    // Another program holds the file for writing for as long as the run lasts.
+    Connection other;
+    QVERIFY(other.open(m_db->path()));
+    QVERIFY(other.execute(u"BEGIN IMMEDIATE"_s));
+
+    // The event loop must keep turning: each save waits a moment, not the usual five seconds.
+    qint64 longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticks;
+    ticks.setInterval(10);
+    connect(&ticks, &QTimer::timeout, this,
+            [&] { longestGapMs = std::max(longestGapMs, sinceTick.restart()); });
+    ticks.start();
+    const RunSummary summary = rank(m_keywords, {FakeEngine::Baidu});
+    ticks.stop();
+    other.execute(u"ROLLBACK"_s);
+
+    QCOMPARE(summary.results.size(), 3);
+    QCOMPARE(summary.results.at(0).outcome.kind, Outcome::Kind::NotSaved);
+    QCOMPARE(summary.results.at(0).outcome.reason, Outcome::Reason::DatabaseLocked);
+    for (qsizetype i = 1; i < 3; ++i) {
+        QCOMPARE(summary.results.at(i).outcome.kind, Outcome::Kind::NotRun);
+        QCOMPARE(summary.results.at(i).outcome.reason, Outcome::Reason::DatabaseUnavailable);
+    }
+    // Generous: a stall of the old kind lasted five seconds per save.
+    QVERIFY2(longestGapMs < 2000, qPrintable(QString::number(longestGapMs)));
+    QCOMPARE(m_db->count(u"t_rank"_s), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRankTask)
