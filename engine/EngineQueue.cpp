@@ -9,6 +9,8 @@ EngineQueue::EngineQueue(const EngineProfile& profile, PageFetcherFactory& fetch
     : QObject(parent), m_profile(profile), m_reader(m_profile), m_fetchers(fetchers)
 {
     m_pauseTimer.setSingleShot(true);
+    // A coarse timer may fire a little early, and a pause is a promise to the engine.
+    m_pauseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pauseTimer, &QTimer::timeout, this, &EngineQueue::grantTurns);
 }
 
