@@ -34,7 +34,8 @@ QString parseErrorText(QJsonParseError::ParseError error)
 {
     switch (error) {
     case QJsonParseError::UnterminatedObject:
-        return u"对象缺少结尾的 }"_s;
+        // Also what a bad value in the middle of an object gives: say both.
+        return u"这里缺少逗号或结尾的 }，或前面的值写法有误"_s;
     case QJsonParseError::MissingNameSeparator:
         return u"键的后面缺少冒号 :"_s;
     case QJsonParseError::UnterminatedArray:
@@ -54,7 +55,7 @@ QString parseErrorText(QJsonParseError::ParseError error)
     case QJsonParseError::UnterminatedString:
         return u"文字缺少结尾的双引号"_s;
     case QJsonParseError::MissingObject:
-        return u"文件应以 { 开始"_s;
+        return u"逗号后面缺少内容（最后一项后面不能有逗号）"_s;
     case QJsonParseError::DeepNesting:
         return u"嵌套的层数太多"_s;
     case QJsonParseError::DocumentTooLarge:
@@ -65,6 +66,35 @@ QString parseErrorText(QJsonParseError::ParseError error)
         break;
     }
     return u"JSON 格式有误"_s;
+}
+
+// The line to send the user to. The parser stops where it notices the mistake; a missing comma
+// is noticed at the next member, on the line after the one it belongs to, and a comma too many
+// at the closing bracket.
+int parseErrorLine(const QByteArray& json, const QJsonParseError& error)
+{
+    qsizetype at = std::clamp<qsizetype>(error.offset, 0, json.size());
+    if (error.error == QJsonParseError::MissingObject) {
+        const qsizetype comma = json.lastIndexOf(',', at - 1);
+        return JsonLineMap::lineAt(json, comma >= 0 ? comma : at);
+    }
+    if (error.error == QJsonParseError::UnterminatedObject ||
+        error.error == QJsonParseError::UnterminatedArray ||
+        error.error == QJsonParseError::MissingValueSeparator) {
+        qsizetype start = at;
+        while (start > 0 && json[start - 1] != '\n')
+            --start;
+        const QByteArray before = json.mid(start, at - start).trimmed();
+        if (before.isEmpty() || before == "\"") {
+            // First token of its line: the comma is missing at the end of the line above.
+            qsizetype previous = start - 1;
+            while (previous > 0 && QChar::isSpace(static_cast<uchar>(json[previous])))
+                --previous;
+            if (previous >= 0)
+                return JsonLineMap::lineAt(json, previous);
+        }
+    }
+    return JsonLineMap::lineAt(json, at);
 }
 
 QString join(const QString& path, const QString& key)
@@ -643,8 +673,7 @@ std::optional<EngineProfile> EngineProfileLoader::fromJson(const QByteArray& jso
     QStringList found;
     std::optional<EngineProfile> profile;
     if (parseError.error != QJsonParseError::NoError) {
-        found.append(u"%1 第 %2 行：%3"_s.arg(fileName,
-                                              QString::number(JsonLineMap::lineAt(json, parseError.offset)),
+        found.append(u"%1 第 %2 行：%3"_s.arg(fileName, QString::number(parseErrorLine(json, parseError)),
                                               parseErrorText(parseError.error)));
     } else if (!document.isObject()) {
         found.append(u"%1 第 1 行：文件应以 { 开始，是一个对象"_s.arg(fileName));
