@@ -1,5 +1,6 @@
 #include "PageReader.h"
 
+#include "ApiAnswer.h"
 #include "HtmlDocument.h"
 #include "LibXmlSetup.h"
 #include "PageCharset.h"
@@ -77,6 +78,9 @@ struct PageReader::Compiled
 
     QByteArray defaultCharset;
     bool regexMode = false;
+    bool apiMode = false;
+    EngineProfile::Api api;
+    int pageSize = 10;
     RegexMatcher linkMatcher;
     XPathExpression sentinel;
     XPathExpression items;
@@ -118,8 +122,13 @@ PageReader::PageReader(const EngineProfile& profile) : m_compiled(std::make_uniq
     Compiled& c = *m_compiled;
     c.defaultCharset = profile.response.defaultCharset;
     const EngineProfile::Page& page = profile.page;
-    c.regexMode = !page.linkRegex.isEmpty();
-    if (c.regexMode) {
+    c.apiMode = profile.fetchMode == EngineProfile::FetchMode::Api;
+    c.api = profile.api;
+    c.pageSize = profile.request.pageSize;
+    c.regexMode = !c.apiMode && !page.linkRegex.isEmpty();
+    if (c.apiMode) {
+        // The answer is JSON; the page rules have nothing to read.
+    } else if (c.regexMode) {
         c.linkMatcher.Create(page.linkRegex);
     } else {
         c.sentinel = XPathExpression::compile(page.sentinel);
@@ -185,13 +194,30 @@ PageReading PageReader::read(const FetchedPage& page) const
         reading.blockKind = *kind;
         return reading;
     }
-    reading.targets = c.regexMode ? regexTargets(page, charset) : xpathTargets(page, parsed);
-    if (!reading.targets.isEmpty()) {
-        reading.kind = PageReading::Kind::Results;
-        // Without a rule for it (the old patterns cannot tell) the last page is not known, and
-        // every page is read up to the limit rather than stopping early.
-        reading.hasNextPage = c.regexMode || c.nextPage.isEmpty() || parsed.evaluator().matches(c.nextPage);
-        return reading;
+    if (c.apiMode) {
+        const ApiAnswer answer = ApiAnswer::read(page.body, c.api);
+        reading.targets = answer.links;
+        reading.detail = answer.error;
+        if (answer.hasList && answer.links.isEmpty()) {
+            reading.kind = PageReading::Kind::Empty;
+            return reading;
+        }
+        if (!reading.targets.isEmpty()) {
+            reading.kind = PageReading::Kind::Results;
+            // Each request costs money: a page that comes back short is the last one.
+            reading.hasNextPage = reading.targets.size() >= c.pageSize;
+            return reading;
+        }
+    } else {
+        reading.targets = c.regexMode ? regexTargets(page, charset) : xpathTargets(page, parsed);
+        if (!reading.targets.isEmpty()) {
+            reading.kind = PageReading::Kind::Results;
+            // Without a rule for it (the old patterns cannot tell) the last page is not known, and
+            // every page is read up to the limit rather than stopping early.
+            reading.hasNextPage =
+                c.regexMode || c.nextPage.isEmpty() || parsed.evaluator().matches(c.nextPage);
+            return reading;
+        }
     }
     // "Nothing found" is asked only of a page without results: a result page may well quote
     // the words of an empty-page marker, its keyword among them.

@@ -36,6 +36,8 @@ struct PageReading
     // The real target address of every result that takes a position, in page order.
     QStringList targets;
     bool hasNextPage = false;
+    // API profiles: the message the answer carries at api.errorPath, to show the user.
+    QString detail;
 };
 
 // Reads result pages by one engine profile's rules. Expressions are compiled once, when the
@@ -56,6 +58,11 @@ struct PageReading
 //  3. No result: Empty when an empty rule matches, else Unparseable. A page with the sentinel
 //     but not one result and no "nothing found" marker is Unparseable too: a layout the rules
 //     no longer fit must not pass for "the site is not on this page".
+// API profiles (fetch "api") read the body as the service's JSON answer instead: after the block
+// rules (by status, say 401/403 for a refused key, 429 for a used-up quota), the list at
+// api.resultsPath gives the targets; an empty list is Empty, an answer without the list is read
+// by the empty rules, else Unparseable with the answer's message in detail. hasNextPage while
+// pages come back full.
 // The charset comes from Content-Type, else the page's <meta>, else the profile; rendered pages
 // are UTF-8. Expressions that do not compile (the loader reports them) match nothing.
 class PageReader

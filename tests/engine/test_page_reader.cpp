@@ -141,6 +141,8 @@ private Q_SLOTS:
     void cardsCountOnlyWhenTheProfileSaysSo();
     void targetFallsBackToTheLink();
     void withoutNextPageRuleEveryPageIsRead();
+    void apiAnswers_data();
+    void apiAnswers();
     void resultTarget_data();
     void resultTarget();
 };
@@ -721,6 +723,71 @@ void TestPageReader::withoutNextPageRuleEveryPageIsRead()
     QVERIFY(PageReader(profile).read(page).hasNextPage);
     profile.page.nextPage = u"//a[@rel='next']"_s;
     QVERIFY(!PageReader(profile).read(page).hasNextPage);
+}
+
+void TestPageReader::apiAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<bool>("hasNextPage");
+    QTest::addColumn<QString>("detail");
+
+    QByteArray full = R"({"search_metadata": {"status": "Success"}, "organic_results": [)";
+    QStringList tenTargets;
+    for (int position : {3, 1, 2, 4, 5, 6, 7, 8, 9, 10}) {
+        full += QByteArray(position == 3 ? "" : ", ") + R"({"position": )" + QByteArray::number(position) +
+                R"(, "title": "t", "link": "https://r)" + QByteArray::number(position) + R"(.example.com/"})";
+    }
+    full += "]}";
+    for (int position = 1; position <= 10; ++position)
+        tenTargets.append(u"https://r%1.example.com/"_s.arg(position));
+    QTest::newRow("a full page, in position order whatever the list's order")
+        << 200 << full << Kind::Results << tenTargets << true << QString();
+    QTest::newRow("a short page is the last; a result without a link keeps its place")
+        << 200 << R"({"organic_results": [{"position": 1, "link": "https://a.example.com/"}, {"position": 2},
+              {"position": 3, "link": "https://b.example.com/"}]})"_ba
+        << Kind::Results << QStringList{u"https://a.example.com/"_s, QString(), u"https://b.example.com/"_s}
+        << false << QString();
+    QTest::newRow("an empty list: nothing found")
+        << 200 << R"({"organic_results": []})"_ba << Kind::Empty << QStringList() << false << QString();
+    QTest::newRow("no list, the service says nothing was found")
+        << 200 << R"({"error": "Google hasn't returned any results for this query."})"_ba << Kind::Empty
+        << QStringList() << false << u"Google hasn't returned any results for this query."_s;
+    // Not "not found": the user must see why.
+    QTest::newRow("no list, another error")
+        << 200 << R"({"error": "Your account has run out of searches."})"_ba << Kind::Unparseable
+        << QStringList() << false << u"Your account has run out of searches."_s;
+    QTest::newRow("not JSON at all") << 200 << "<html><body>maintenance</body></html>"_ba << Kind::Unparseable
+                                     << QStringList() << false << QString();
+}
+
+void TestPageReader::apiAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(Kind, kind);
+    QFETCH(QStringList, targets);
+    QFETCH(bool, hasNextPage);
+    QFETCH(QString, detail);
+
+    EngineProfile profile;
+    profile.id = u"serp-api"_s;
+    profile.engine = u"google"_s;
+    profile.fetchMode = EngineProfile::FetchMode::Api;
+    profile.api = {u"organic_results"_s, u"link"_s, u"position"_s, u"error"_s};
+    profile.empty.append({u"hasn't returned any results"_s, {}});
+    FetchedPage page;
+    page.url = QUrl(u"https://api.example.com/search?q=x&start=0"_s);
+    page.status = status;
+    page.contentType = "application/json; charset=utf-8";
+    page.body = body;
+    const PageReading reading = PageReader(profile).read(page);
+    QCOMPARE(reading.kind, kind);
+    QCOMPARE(reading.targets, targets);
+    QCOMPARE(reading.hasNextPage, hasNextPage);
+    QCOMPARE(reading.detail, detail);
 }
 
 void TestPageReader::resultTarget_data()
