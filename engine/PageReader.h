@@ -51,7 +51,10 @@ struct PageReading
 //     expression selects, in page order, except those an exclude rule matches and, unless
 //     cards count, cards. Each takes one position; its target is the target expression's value,
 //     else the link's, unwrapped and resolved (see ResultTarget). An item whose address cannot
-//     be read keeps its position with an empty target, so the results after it stay in place.
+//     be read keeps its position with an empty target, so the results after it stay in place;
+//     one whose only address is the engine's own wrapper (Baidu's link?url= without mu) keeps
+//     the wrapper, which names no site. Links that merely lead back into the engine (related
+//     searches, ads) are for the profile's exclude rules to drop.
 //     Regex profiles: group 1 of every match, as matched.
 //     Any result: Results, with hasNextPage from the next-page expression (always true without
 //     one, and for regex profiles: the last page is then not known).
