@@ -1,6 +1,6 @@
 #include "AppContext.h"
 
-#include "LegacyProfiles.h"
+#include "EngineProfiles.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "Notices.h"
@@ -8,16 +8,22 @@
 #include "UserTexts.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, QList<EngineProfile> engines)
-    : m_databasePath(std::move(databasePath)),
-      m_engines(engines.isEmpty() ? QList<EngineProfile>{LegacyProfiles::google(), LegacyProfiles::baidu()}
-                                  : std::move(engines)),
+    : m_databasePath(std::move(databasePath)), m_engines(std::move(engines)),
       m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()), m_fetchers(m_network),
       m_database(m_connection, m_currentSite, *m_clock)
-{}
+{
+    if (m_engines.isEmpty()) {
+        // The user's own profile files lie beside data.mdb, in engines/.
+        const EngineProfiles profiles = EngineProfiles::load(QFileInfo(m_databasePath).absolutePath());
+        m_engines = profiles.select(EngineProfiles::defaultIds());
+        m_profileErrors = profiles.errors();
+    }
+}
 
 AppContext::~AppContext() = default;
 
@@ -38,6 +44,9 @@ bool AppContext::startUp(MainWindow& window)
         window.close();
         return false;
     }
+    // A profile file the user edited and got wrong: said once, and the built-in one is used.
+    if (!m_profileErrors.isEmpty())
+        Notices::inform(nullptr, UserTexts::engineProfileErrors(m_profileErrors));
     if (m_database.LoadCurrentSite()) {
         window.ShowCurrentSite();
         window.RefreshRankingGrid();

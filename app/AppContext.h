@@ -27,7 +27,8 @@ class AppContext
 {
 public:
     // clock: "today" for the ranking records; the system clock when none is given. engines: the
-    // engines a ranking run asks, in the grid's column order; Google and Baidu when none are given.
+    // engines a ranking run asks, in the grid's column order; when none are given, the default
+    // engines, from the profile files beside the database where the user put some.
     explicit AppContext(QString databasePath, std::unique_ptr<Clock> clock = nullptr,
                         QList<EngineProfile> engines = {});
     ~AppContext();
@@ -65,7 +66,8 @@ private:
     bool upgradeSchema();
 
     const QString m_databasePath;
-    const QList<EngineProfile> m_engines;
+    QList<EngineProfile> m_engines;
+    QStringList m_profileErrors;
     const std::unique_ptr<Clock> m_clock;
     QNetworkAccessManager m_network;
     HttpFetcherFactory m_fetchers;

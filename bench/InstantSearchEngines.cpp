@@ -1,7 +1,7 @@
 #include "InstantSearchEngines.h"
 
+#include "EngineProfiles.h"
 #include "FakeSearchEngine.h"
-#include "LegacyProfiles.h"
 
 #include <QStringDecoder>
 
@@ -93,7 +93,7 @@ bool InstantSearchEngines::startServing(QString* error)
 
 QList<EngineProfile> InstantSearchEngines::profiles(int requestTimeoutMs) const
 {
-    QList<EngineProfile> profiles{LegacyProfiles::google(), LegacyProfiles::baidu()};
+    QList<EngineProfile> profiles = EngineProfiles::builtIn().select({u"google-2010"_s, u"baidu-2010"_s});
     const quint16 ports[] = {m_googlePort, m_baiduPort};
     for (int i = 0; i < 2; ++i) {
         QString& url = profiles[i].request.urlTemplate;

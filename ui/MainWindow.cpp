@@ -3,7 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "CurrentSite.h"
-#include "LegacyProfiles.h"
+#include "EngineProfiles.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
@@ -52,7 +52,7 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     m_ui->状态条1->addWidget(m_sitePane, 1);
 
     m_ui->高级表格1->setModel(m_gridModel);
-    setEngines({LegacyProfiles::google(), LegacyProfiles::baidu()});
+    setEngines(EngineProfiles::builtIn().select(EngineProfiles::defaultIds()));
 
     const QList<QAction*> items = m_ui->工具条1->actions();
     for (QAction* item : items) {

@@ -60,7 +60,7 @@ public:
     ~MainWindow() override;
 
     void setCommands(Commands commands);
-    // The engines whose positions the grid shows, in column order (Google and Baidu unless set).
+    // The engines whose positions the grid shows, in column order (the default engines unless set).
     void setEngines(const QList<EngineProfile>& engines);
     // The user guide that "技术支持" and the forum menu item open.
     void setGuideUrl(const QUrl& url) { m_guideUrl = url; }

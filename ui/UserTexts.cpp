@@ -35,6 +35,11 @@ QString databaseUpgradeFailed(const QString& error)
     return u"数据库升级失败，数据库文件没有任何改动。\n错误信息："_s + error;
 }
 
+QString engineProfileErrors(const QStringList& errors)
+{
+    return u"以下搜索引擎配置文件有误，已改用程序内置的配置：\n"_s + errors.join(u'\n');
+}
+
 QString chooseCurrentSiteFirst()
 {
     return u"请先在“选择”菜单里选择一个当前网站。"_s;

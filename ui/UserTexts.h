@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every sentence and title the windows show, written once. Chinese, as the user reads them.
 namespace UserTexts {
@@ -14,6 +15,7 @@ QString databaseMissing();
 QString databaseUpgraded(const QString& backupPath);
 QString databaseFromNewerProgram();
 QString databaseUpgradeFailed(const QString& error);
+QString engineProfileErrors(const QStringList& errors);
 
 // Choosing a current site
 QString chooseCurrentSiteFirst();

@@ -1,6 +1,6 @@
 #include "FakeSearchEngine.h"
 
-#include "LegacyProfiles.h"
+#include "EngineProfiles.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -59,7 +59,8 @@ bool FakeSearchEngine::start()
 
 EngineProfile FakeSearchEngine::profile(FakeEngine engine, int requestTimeoutMs) const
 {
-    EngineProfile profile = engine == FakeEngine::Google ? LegacyProfiles::google() : LegacyProfiles::baidu();
+    EngineProfile profile =
+        *EngineProfiles::builtIn().find(engine == FakeEngine::Google ? u"google-2010"_s : u"baidu-2010"_s);
     QString& url = profile.request.urlTemplate;
     url = m_server.baseUrl() + url.mid(url.indexOf(u'/', url.indexOf(u"//"_s) + 2));
     profile.request.timeoutMs = requestTimeoutMs;
