@@ -3,11 +3,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 #include <zlib.h>
 
 namespace {
 
 constexpr qsizetype ChunkSize = 16 * 1024;
+// What a flooding answer keeps queued, in Qt and in the system. Small, so the bytes that have left
+// tell how much the client has taken, give or take a few buffers.
+constexpr qsizetype FloodBufferBytes = 64 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -253,11 +258,56 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Request& request)
     else if (!hasHeader(response.headers, "Content-Length"))
         data += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     data += "Connection: close\r\n\r\n" + body;
+    if (!response.raw.isEmpty())
+        data = response.raw;
     if (response.dropAfterBytes >= 0)
         data.truncate(response.dropAfterBytes);
 
-    QTimer::singleShot(response.delayMs, socket,
-                       [this, socket, data, response] { writeSlowly(socket, data, 0, response); });
+    QTimer::singleShot(response.delayMs, socket, [this, socket, data, response] {
+        if (response.flood)
+            startFlood(socket, data, response);
+        else
+            writeSlowly(socket, data, 0, response);
+    });
+}
+
+void FakeHttpServer::startFlood(QTcpSocket* socket, const QByteArray& head, const Response& response)
+{
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, FloodBufferBytes);
+    const qsizetype index = m_floods.size();
+    m_floods.append(Flood());
+    auto queued = std::make_shared<qsizetype>(0);
+    auto pieces = std::make_shared<qsizetype>(0);
+
+    const auto end = [this, index, socket](bool cutByClient) {
+        Flood& flood = m_floods[index];
+        if (flood.ended)
+            return;
+        flood.ended = true;
+        flood.cutByClient = cutByClient;
+        if (!cutByClient)
+            socket->disconnectFromHost();
+    };
+    const auto refill = [this, index, socket, response, queued, pieces, end] {
+        while (!m_floods[index].ended && socket->bytesToWrite() < FloodBufferBytes) {
+            if (*queued >= response.floodLimit) {
+                end(false);
+                return;
+            }
+            const QByteArray piece = response.flood((*pieces)++);
+            *queued += piece.size();
+            socket->write(piece);
+        }
+    };
+    // The socket is the context: these go with it.
+    connect(socket, &QTcpSocket::bytesWritten, socket, [this, index, refill](qint64 written) {
+        m_floods[index].bytesSent += written;
+        refill();
+    });
+    connect(socket, &QTcpSocket::errorOccurred, socket, [end] { end(true); });
+    connect(socket, &QTcpSocket::disconnected, socket, [end] { end(true); });
+    socket->write(head);
+    refill();
 }
 
 void FakeHttpServer::writeSlowly(QTcpSocket* socket, const QByteArray& data, qsizetype offset,
