@@ -372,6 +372,8 @@ QString HttpRequest::decodeBody()
         return u"响应内容已损坏，无法解压"_s;
     case ContentDecoding::Result::UnsupportedEncoding:
         return u"响应使用了不支持的压缩方式：%1"_s.arg(QString::fromLatin1(encoding));
+    case ContentDecoding::Result::TooManyCodings:
+        return u"响应使用了过多层压缩（超过 %1 层），已放弃"_s.arg(ContentDecoding::MaxCodings);
     }
     return {};
 }

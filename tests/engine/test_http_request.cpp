@@ -376,6 +376,11 @@ void TestHttpRequest::failures_data()
     Response broken = Response::text("this is not gzip");
     broken.headers.append({"Content-Encoding"_ba, "gzip"_ba});
     QTest::newRow("corrupt gzip body") << broken << u"无法解压"_s;
+    Response layered = Response::text(FakeHttpServer::compress(
+        FakeHttpServer::compress("x", FakeHttpServer::Encoding::Gzip), FakeHttpServer::Encoding::Gzip));
+    for (int i = 0; i < 40; ++i)
+        layered.headers.append({"Content-Encoding"_ba, "gzip"_ba});
+    QTest::newRow("forty Content-Encoding lines") << layered << u"过多层压缩"_s;
 }
 
 void TestHttpRequest::failures()
