@@ -158,11 +158,14 @@ void TestConnection::recordsetKnowsCountAndReadsEmptyForNullAndAbsent()
 void TestConnection::recordsetReadsDatesWithOrWithoutTime()
 {
     TestDatabase f;
-    f.exec(u"INSERT INTO t_order(key_id, \"date\") VALUES(1, '2026-12-08'), (2, '2026-03-07 08:30:00')"_s);
+    f.exec(u"INSERT INTO t_order(key_id, \"date\") VALUES(1, '2026-12-08'), (2, '2026-03-07 08:30:00'), "
+           u"(3, '2026/3/9 8:30')"_s);
     Recordset rs(f.connection(), u"SELECT \"date\" FROM t_order ORDER BY key_id"_s);
     QCOMPARE(rs.date(u"date"_s), QDate(2026, 12, 8));
     rs.moveNext();
     QCOMPARE(rs.date(u"date"_s), QDate(2026, 3, 7));
+    rs.moveNext();
+    QCOMPARE(rs.date(u"date"_s), QDate(2026, 3, 9));
 }
 
 void TestConnection::failedStatementsAreReported()
