@@ -1,12 +1,24 @@
 #include "ConnectionSlots.h"
 
+#include <QVariant>
+
 ConnectionSlots::ConnectionSlots(QObject* owner) : QObject(owner) {}
+
+namespace {
+
+// Found through a property rather than among the owner's children: a network manager has a
+// child for every request alive, and a ranking run keeps hundreds of them.
+constexpr char SlotsProperty[] = "keyrank_connectionSlots";
+
+} // namespace
 
 ConnectionSlots& ConnectionSlots::of(QObject& owner)
 {
-    if (auto* existing = owner.findChild<ConnectionSlots*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* existing = qobject_cast<ConnectionSlots*>(owner.property(SlotsProperty).value<QObject*>()))
         return *existing;
-    return *new ConnectionSlots(&owner);
+    auto* made = new ConnectionSlots(&owner);
+    owner.setProperty(SlotsProperty, QVariant::fromValue<QObject*>(made));
+    return *made;
 }
 
 void ConnectionSlots::wait(const QString& server, QObject* waiter, std::function<void()> start)
