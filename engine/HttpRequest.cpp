@@ -288,6 +288,12 @@ void HttpRequest::onBodyReceived()
 void HttpRequest::onHopFinished()
 {
     HttpExchange* hop = m_hop;
+    // An answer refused as soon as its headers were read (a body announced too large) still
+    // tells its status.
+    if (m_status == 0 && hop->response().headersComplete()) {
+        m_status = hop->response().status();
+        m_responseHeaders = hop->response().headers();
+    }
     m_body += hop->takeBody();
     failWith(hopFailureReason(*hop));
     dropHop();

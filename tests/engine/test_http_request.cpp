@@ -498,6 +498,8 @@ void TestHttpRequest::bodySizeIsBounded()
     else
         QCOMPARE(request->responseBody().size(), HttpRequest::MaxBodyBytes);
     QVERIFY(request->responseBody().size() <= HttpRequest::MaxBodyBytes);
+    // Refused as soon as the headers announced it, the answer still tells its status.
+    QCOMPARE(request->status(), 200);
 }
 
 void TestHttpRequest::endlessHeaderSectionIsCutOff_data()
