@@ -1,5 +1,6 @@
 #include "FakeHttpServer.h"
 #include "HttpRequest.h"
+#include "LoopbackTls.h"
 #include "RequestCallback.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Response = FakeHttpServer::Response;
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void endlessHeaderSectionIsCutOff_data();
     void endlessHeaderSectionIsCutOff();
     void largeButBoundedHeaderSectionIsRead();
+    void tlsExchanges_data();
+    void tlsExchanges();
     void responseTextFollowsTheCharset();
     void abortEndsWithoutNotification();
     void synchronousSendWaitsForTheAnswer();
@@ -570,6 +574,60 @@ void TestHttpRequest::largeButBoundedHeaderSectionIsRead()
     QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
     QCOMPARE(request->responseBody(), "body"_ba);
     QCOMPARE(request->allResponseHeaders().count(u"Set-Cookie: "_s), 150);
+}
+
+void TestHttpRequest::tlsExchanges_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("flood");
+    QTest::newRow("trusted certificate") << true << false;
+    QTest::newRow("certificate nobody vouches for") << false << false;
+    QTest::newRow("endless header over TLS") << true << true;
+}
+
+void TestHttpRequest::tlsExchanges()
+{
+    QFETCH(bool, trusted);
+    QFETCH(bool, flood);
+
+    FakeHttpServer server;
+    QVERIFY(server.listenTls(LoopbackTls::serverConfiguration()));
+    QVERIFY(server.baseUrl().startsWith(u"https://"_s));
+    Response response = Response::text(u"<html>加密</html>"_s.toUtf8());
+    response.encoding = FakeHttpServer::Encoding::Gzip;
+    if (flood) {
+        response.raw = "HTTP/1.1 200 OK\r\nX-Long: ";
+        response.flood = [](qsizetype) { return QByteArray(16 * 1024, 'a'); };
+    }
+    server.respondWith(response);
+    std::optional<LoopbackTls::Trust> trust;
+    if (trusted)
+        trust.emplace();
+
+    HttpRequest* request = newRequest(nullptr, 20000);
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", QUrl(server.baseUrl() + u"/secure?q=1"_s), true);
+    request->send();
+    QVERIFY(finished.wait(20000));
+
+    if (!trusted) {
+        QVERIFY(request->failed());
+        QVERIFY2(request->failureReason().startsWith(u"网络错误"_s), qPrintable(request->failureReason()));
+        QVERIFY(!request->reachedServer());
+        QVERIFY(server.requests().isEmpty());
+    } else if (flood) {
+        QVERIFY2(request->failureReason().contains(u"响应头过大"_s), qPrintable(request->failureReason()));
+        QTRY_VERIFY(!server.floods().isEmpty() && server.floods().first().ended);
+        QVERIFY(server.floods().first().cutByClient);
+        QVERIFY(server.floods().first().bytesSent < 1024 * 1024);
+    } else {
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QCOMPARE(request->responseText(), u"<html>加密</html>"_s);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().target, "/secure?q=1"_ba);
+        QCOMPARE(server.requests().first().header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    }
 }
 
 void TestHttpRequest::responseTextFollowsTheCharset()

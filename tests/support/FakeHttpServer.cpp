@@ -1,5 +1,7 @@
 #include "FakeHttpServer.h"
 
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -136,14 +138,15 @@ FakeHttpServer::Response FakeHttpServer::Response::dropped()
 FakeHttpServer::FakeHttpServer(QObject* parent) : QObject(parent)
 {
     respondWith(Response::withStatus(404));
-    connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
+    m_server = std::make_unique<QTcpServer>();
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
 }
 
 FakeHttpServer::~FakeHttpServer()
 {
-    m_server.close();
+    m_server->close();
     // Connections still open would report their end to a half-destroyed server.
-    const QList<QTcpSocket*> sockets = m_server.findChildren<QTcpSocket*>();
+    const QList<QTcpSocket*> sockets = m_server->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
     for (QTcpSocket* socket : sockets) {
         socket->disconnect(this);
         delete socket;
@@ -152,17 +155,28 @@ FakeHttpServer::~FakeHttpServer()
 
 bool FakeHttpServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+bool FakeHttpServer::listenTls(const QSslConfiguration& configuration)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    // A connection is pending once its handshake is done.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
+    m_server = std::move(server);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 quint16 FakeHttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
 QString FakeHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    const bool tls = qobject_cast<const QSslServer*>(m_server.get()) != nullptr;
+    return (tls ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(port());
 }
 
 void FakeHttpServer::setHandler(Handler handler)
@@ -208,7 +222,7 @@ QByteArray FakeHttpServer::compress(const QByteArray& body, Encoding encoding)
 
 void FakeHttpServer::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -288,8 +302,13 @@ void FakeHttpServer::startFlood(QTcpSocket* socket, const QByteArray& head, cons
         if (!cutByClient)
             socket->disconnectFromHost();
     };
-    const auto refill = [this, index, socket, response, queued, pieces, end] {
-        while (!m_floods[index].ended && socket->bytesToWrite() < FloodBufferBytes) {
+    // Over TLS what waits is the encrypted bytes, not the plain ones handed over.
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    const auto waiting = [socket, tls] {
+        return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+    };
+    const auto refill = [this, index, socket, response, queued, pieces, end, waiting] {
+        while (!m_floods[index].ended && waiting() < FloodBufferBytes) {
             if (*queued >= response.floodLimit) {
                 end(false);
                 return;
@@ -304,6 +323,8 @@ void FakeHttpServer::startFlood(QTcpSocket* socket, const QByteArray& head, cons
         m_floods[index].bytesSent += written;
         refill();
     });
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, socket, refill);
     connect(socket, &QTcpSocket::errorOccurred, socket, [end] { end(true); });
     connect(socket, &QTcpSocket::disconnected, socket, [end] { end(true); });
     socket->write(head);

@@ -8,8 +8,10 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
+class QSslConfiguration;
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on a port the system chooses. It runs in the
@@ -98,8 +100,10 @@ public:
     ~FakeHttpServer() override;
 
     bool listen();
+    // Listens for TLS connections, with this configuration's certificate and key.
+    bool listenTls(const QSslConfiguration& configuration);
     quint16 port() const;
-    // "http://127.0.0.1:<port>", without a trailing slash.
+    // "http://127.0.0.1:<port>" ("https://" with TLS), without a trailing slash.
     QString baseUrl() const;
 
     void setHandler(Handler handler);
@@ -121,7 +125,7 @@ private:
     void writeSlowly(QTcpSocket* socket, const QByteArray& data, qsizetype offset, const Response& response);
     void startFlood(QTcpSocket* socket, const QByteArray& head, const Response& response);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     Handler m_handler;
     QList<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
