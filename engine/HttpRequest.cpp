@@ -8,6 +8,8 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -216,6 +218,7 @@ void HttpRequest::startHop(const QByteArray& method, const QUrl& url, const QByt
                    QByteArrayView(header.first).compare("Authorization", Qt::CaseInsensitive) == 0;
         });
     }
+    addStoredCookies(headers, url);
     m_answerUrl = url;
     auto* hop = new HttpExchange(ConnectionSlots::of(m_network), m_network.proxy(), MaxBodyBytes, this);
     m_hop = hop;
@@ -231,10 +234,48 @@ void HttpRequest::startHop(const QByteArray& method, const QUrl& url, const QByt
     hop->start(method, url, headers, body);
 }
 
+void HttpRequest::addStoredCookies(HeaderList& headers, const QUrl& url) const
+{
+    QNetworkCookieJar* jar = m_network.cookieJar();
+    const QList<QNetworkCookie> stored = jar ? jar->cookiesForUrl(url) : QList<QNetworkCookie>();
+    if (stored.isEmpty())
+        return;
+    auto given = std::find_if(headers.begin(), headers.end(), [](const auto& header) {
+        return QByteArrayView(header.first).compare("Cookie", Qt::CaseInsensitive) == 0;
+    });
+    if (given == headers.end())
+        given = headers.insert(headers.end(), {"Cookie", QByteArray()});
+    // A cookie the caller gives by name is the one sent.
+    QByteArray& value = given->second;
+    QList<QByteArray> givenNames;
+    for (const QByteArray& pair : value.split(';'))
+        givenNames.append(pair.left(pair.indexOf('=')).trimmed());
+    for (const QNetworkCookie& cookie : stored) {
+        if (givenNames.contains(cookie.name()))
+            continue;
+        if (!value.isEmpty())
+            value += "; ";
+        value += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+}
+
+void HttpRequest::storeCookies(const HeaderList& headers, const QUrl& url) const
+{
+    QNetworkCookieJar* jar = m_network.cookieJar();
+    if (!jar)
+        return;
+    for (const auto& [name, value] : headers) {
+        if (QByteArrayView(name).compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+            jar->setCookiesFromUrl(QNetworkCookie::parseCookies(value), url);
+    }
+}
+
 void HttpRequest::onHeadersReceived()
 {
     m_status = m_hop->response().status();
     m_responseHeaders = m_hop->response().headers();
+    // Redirects set cookies too; the next hop may need them.
+    storeCookies(m_responseHeaders, m_answerUrl);
     if (m_redirectMode == RedirectMode::Follow && isRedirect(m_status)) {
         // A redirect without a target is the answer itself (and fails as a 3xx).
         if (const QUrl target = location(); !target.isEmpty()) {

@@ -29,7 +29,8 @@ class RequestCallback;
 //
 // The request speaks HTTP/1.1 itself (see HttpExchange): Qt's network manager buffers a header
 // section without any limit. The manager still owns the requests, lends its proxy setting and
-// holds the connection slots its requests share.
+// cookie jar (cookies set by answers, redirects included, are sent with later requests to their
+// site, as the manager did), and holds the connection slots its requests share.
 //
 // Redirects are followed unless the redirect mode says otherwise; a redirect from https to
 // http is refused, and the Cookie and Authorization headers stay behind when a redirect leaves
@@ -123,6 +124,9 @@ private:
     // Ends the exchange: the status and body are judged unless it failed already, then state 4.
     void complete();
 
+    // Cookies the network manager's jar holds for url, added to the Cookie header.
+    void addStoredCookies(HeaderList& headers, const QUrl& url) const;
+    void storeCookies(const HeaderList& headers, const QUrl& url) const;
     void cancelExchange();
     void dropHop();
     void failWith(const QString& reason);

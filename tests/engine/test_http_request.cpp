@@ -74,6 +74,7 @@ private Q_SLOTS:
     void redirectChainsAreBounded();
     void redirectAfterPostGoesOnWithGet();
     void credentialsStayWithTheirHost();
+    void cookiesAreKeptForTheirSite();
     void failures_data();
     void failures();
     void failsWhenTheWholeExchangeIsTooSlow();
@@ -359,6 +360,40 @@ void TestHttpRequest::credentialsStayWithTheirHost()
         QCOMPARE(landing.header("Authorization"), sameHost ? "Bearer k"_ba : QByteArray());
         QCOMPARE(landing.header("Accept-Language"), "zh-cn"_ba);
     }
+}
+
+void TestHttpRequest::cookiesAreKeptForTheirSite()
+{
+    // As engines do: the first answer (here a redirect) sets a cookie that later requests carry.
+    const QByteArray port = QByteArray::number(m_server->port());
+    m_server->setHandler([](const FakeHttpServer::Request& r) {
+        if (r.path() == "/start") {
+            Response redirect = Response::redirect("/results");
+            redirect.headers.append({"Set-Cookie"_ba, "BAIDUID=abc; Path=/"_ba});
+            redirect.headers.append({"Set-Cookie"_ba, "H_PS_PSSID=1; Path=/"_ba});
+            return redirect;
+        }
+        return Response::text("ok");
+    });
+    const auto fetch = [this](const QUrl& address, const HttpRequest::HeaderList& headers) {
+        HttpRequest* request = newRequest();
+        DisposeOnExit disposal(request);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        request->open("GET", address, true, headers);
+        request->send();
+        QVERIFY(finished.wait());
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    };
+
+    fetch(url("/start"), {});
+    QCOMPARE(m_server->requests().at(0).header("Cookie"), QByteArray());
+    QCOMPARE(m_server->requests().at(1).header("Cookie"), "BAIDUID=abc; H_PS_PSSID=1"_ba);
+    // A later request of the same manager; a cookie the caller names itself is sent as given.
+    fetch(url("/page2"), {{"Cookie", "BAIDUID=mine"}});
+    QCOMPARE(m_server->requests().at(2).header("Cookie"), "BAIDUID=mine; H_PS_PSSID=1"_ba);
+    // Another host gets none of them.
+    fetch(QUrl(u"http://localhost:"_s + QString::fromLatin1(port) + u"/"_s), {});
+    QCOMPARE(m_server->requests().at(3).header("Cookie"), QByteArray());
 }
 
 void TestHttpRequest::failures_data()
