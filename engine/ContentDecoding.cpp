@@ -1,7 +1,5 @@
 #include "ContentDecoding.h"
 
-#include <QList>
-
 #include <zlib.h>
 
 #include <array>
@@ -81,21 +79,28 @@ namespace ContentDecoding {
 
 Result decode(QByteArrayView contentEncoding, const QByteArray& body, qsizetype maxBytes, QByteArray* decoded)
 {
-    QList<QByteArray> codings;
-    for (const QByteArray& token : contentEncoding.toByteArray().split(',')) {
-        const QByteArray coding = token.trimmed().toLower();
-        if (!coding.isEmpty() && coding != "identity")
-            codings.append(coding);
+    // Counted before anything is decoded, and without copying the header value.
+    std::array<QByteArrayView, MaxCodings> codings;
+    int count = 0;
+    while (!contentEncoding.isEmpty()) {
+        const qsizetype comma = contentEncoding.indexOf(',');
+        const QByteArrayView coding = (comma < 0 ? contentEncoding : contentEncoding.first(comma)).trimmed();
+        contentEncoding = comma < 0 ? QByteArrayView() : contentEncoding.sliced(comma + 1);
+        if (coding.isEmpty() || coding.compare("identity", Qt::CaseInsensitive) == 0)
+            continue;
+        if (count == MaxCodings)
+            return Result::TooManyCodings;
+        codings[count++] = coding;
     }
 
     QByteArray data = body;
     // Codings are listed in the order they were applied, so they come off last first.
-    for (auto it = codings.crbegin(); it != codings.crend(); ++it) {
+    for (auto it = codings.crend() - count; it != codings.crend(); ++it) {
         QByteArray next;
         Result result;
-        if (*it == "gzip" || *it == "x-gzip")
+        if (it->compare("gzip", Qt::CaseInsensitive) == 0 || it->compare("x-gzip", Qt::CaseInsensitive) == 0)
             result = inflateBody(data, GzipWindowBits, maxBytes, &next);
-        else if (*it == "deflate")
+        else if (it->compare("deflate", Qt::CaseInsensitive) == 0)
             result = inflateBody(data, looksLikeZlibHeader(data) ? ZlibWindowBits : RawDeflateWindowBits,
                                  maxBytes, &next);
         else

@@ -1,18 +1,22 @@
 #include "HttpRequest.h"
 
+#include "ConnectionSlots.h"
 #include "ContentDecoding.h"
+#include "HttpExchange.h"
+#include "HttpResponseParser.h"
 #include "RequestCallback.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkRequest>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int MaxRedirects = 10;
 
 QString tooLargeReason()
 {
@@ -25,6 +29,41 @@ QByteArray charsetOf(const QByteArray& contentType)
         const QByteArray trimmed = parameter.trimmed();
         if (trimmed.toLower().startsWith("charset="))
             return trimmed.mid(8).trimmed().replace('"', QByteArray());
+    }
+    return {};
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool hasHeader(const HttpRequest::HeaderList& headers, QByteArrayView name)
+{
+    return std::any_of(headers.cbegin(), headers.cend(), [name](const auto& header) {
+        return name.compare(header.first, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString hopFailureReason(const HttpExchange& hop)
+{
+    switch (hop.failure()) {
+    case HttpExchange::Failure::None:
+        return {};
+    case HttpExchange::Failure::InvalidRequest:
+        return hop.networkError();
+    case HttpExchange::Failure::Network:
+        return u"网络错误：%1"_s.arg(hop.networkError());
+    case HttpExchange::Failure::ClosedEarly:
+        return hop.answered() ? u"网络错误：响应未完成，连接就被关闭了"_s
+                              : u"网络错误：服务器没有回答就关闭了连接"_s;
+    case HttpExchange::Failure::HeaderTooLarge:
+        return u"响应头过大（超过 %1 KB 或 %2 行），已放弃"_s.arg(HttpResponseParser::MaxHeaderBytes / 1024)
+            .arg(HttpResponseParser::MaxHeaderLines);
+    case HttpExchange::Failure::Malformed:
+        return u"服务器的响应不是有效的 HTTP 格式"_s;
+    case HttpExchange::Failure::BodyTooLarge:
+        return tooLargeReason();
     }
     return {};
 }
@@ -60,49 +99,38 @@ void HttpRequest::open(const QByteArray& method, const QUrl& url, bool async, co
     cancelExchange();
     m_method = method.toUpper();
     m_url = url;
+    m_answerUrl = url;
     m_async = async;
     m_requestHeaders = headers;
+    m_requestBody.clear();
+    m_sent = false;
+    m_status = 0;
+    m_responseHeaders.clear();
     m_body.clear();
     m_failureReason.clear();
-    m_timedOut = false;
     m_reachedServer = false;
     advanceTo(Opened);
 }
 
 void HttpRequest::setRequestHeader(const QByteArray& name, const QByteArray& value)
 {
-    if (m_state != Opened || m_reply)
+    if (m_state != Opened || m_sent)
         return;
     m_requestHeaders.append({name, value});
 }
 
 void HttpRequest::send(const QByteArray& body)
 {
-    if (m_state != Opened || m_reply)
+    if (m_state != Opened || m_sent)
         return;
-
-    QNetworkRequest request(m_url);
-    for (const auto& [name, value] : std::as_const(m_requestHeaders))
-        request.setRawHeader(name, value);
-    // Left to itself Qt would announce and undo compression on its own; with the header always
-    // ours, bodies are decoded in one place, here, whoever the caller.
-    if (!request.hasRawHeader("Accept-Encoding"))
-        request.setRawHeader("Accept-Encoding", "gzip, deflate");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
-
-    m_reply =
-        m_method == "GET" ? m_network.get(request) : m_network.sendCustomRequest(request, m_method, body);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaDataChanged);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
-    // A ranking run sends hundreds of requests at once and Qt opens only a few connections per
-    // host; the rest wait in Qt's queue. The time-out must not count that wait, or every request
-    // late in the queue would fail unsent. Qt's own transfer time-out starts counting at once,
-    // so it is not used: the deadline starts when this request gets a connection, and bounds
-    // the whole exchange from there on, however slowly its bytes trickle in.
-    connect(m_reply, &QNetworkReply::socketStartedConnecting, this, &HttpRequest::startDeadline);
-    connect(m_reply, &QNetworkReply::requestSent, this, &HttpRequest::onRequestSent);
+    m_sent = true;
+    // Compression is always announced by us, so bodies are decoded in one place, here, whoever
+    // the caller.
+    if (!hasHeader(m_requestHeaders, "Accept-Encoding"))
+        m_requestHeaders.append(std::pair<QByteArray, QByteArray>("Accept-Encoding", "gzip, deflate"));
+    m_requestBody = body;
+    m_redirects = 0;
+    startHop(m_method, m_url, body);
 
     if (!m_async && m_state != Done) {
         QEventLoop loop;
@@ -122,14 +150,17 @@ void HttpRequest::abort()
     m_failureReason = u"请求已取消"_s;
 }
 
-int HttpRequest::status() const
+QUrl HttpRequest::location() const
 {
-    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    if (m_status < 300 || m_status > 399)
+        return {};
+    const QByteArray value = responseHeaderBytes("Location").trimmed();
+    return value.isEmpty() ? QUrl() : m_answerUrl.resolved(QUrl::fromEncoded(value));
 }
 
 QString HttpRequest::responseText() const
 {
-    const QByteArray charset = m_reply ? charsetOf(m_reply->rawHeader("Content-Type")) : QByteArray();
+    const QByteArray charset = charsetOf(responseHeaderBytes("Content-Type"));
     if (!charset.isEmpty()) {
         QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
         if (decoder.isValid())
@@ -141,16 +172,27 @@ QString HttpRequest::responseText() const
 QString HttpRequest::allResponseHeaders() const
 {
     QString headers;
-    if (!m_reply)
-        return headers;
-    for (const auto& [name, value] : m_reply->rawHeaderPairs())
+    for (const auto& [name, value] : m_responseHeaders)
         headers += QString::fromLatin1(name) + u": "_s + QString::fromLatin1(value) + u"\r\n"_s;
     return headers;
 }
 
 QString HttpRequest::responseHeader(const QByteArray& name) const
 {
-    return m_reply ? QString::fromLatin1(m_reply->rawHeader(name)) : QString();
+    return QString::fromLatin1(responseHeaderBytes(name));
+}
+
+QByteArray HttpRequest::responseHeaderBytes(QByteArrayView name) const
+{
+    QByteArray joined;
+    for (const auto& [field, value] : m_responseHeaders) {
+        if (name.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!joined.isEmpty())
+            joined += ", ";
+        joined += value;
+    }
+    return joined;
 }
 
 void HttpRequest::dispose()
@@ -166,47 +208,149 @@ void HttpRequest::dispose()
         delete this;
 }
 
-void HttpRequest::onMetaDataChanged()
+void HttpRequest::startHop(const QByteArray& method, const QUrl& url, const QByteArray& body)
 {
-    // A body announced beyond the bound is refused before it is downloaded.
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > MaxBodyBytes) {
-        failWith(tooLargeReason());
-        m_reply->abort(); // finishes the exchange at once, through onFinished()
+    HeaderList headers = m_requestHeaders;
+    // Credentials given for one host are not handed to another that a redirect names.
+    if (url.host().compare(m_url.host(), Qt::CaseInsensitive) != 0) {
+        headers.removeIf([](const auto& header) {
+            return QByteArrayView(header.first).compare("Cookie", Qt::CaseInsensitive) == 0 ||
+                   QByteArrayView(header.first).compare("Authorization", Qt::CaseInsensitive) == 0;
+        });
+    }
+    addStoredCookies(headers, url);
+    m_answerUrl = url;
+    auto* hop = new HttpExchange(ConnectionSlots::of(m_network), m_network.proxy(), MaxBodyBytes, this);
+    m_hop = hop;
+    // Requests wait for one of the few connections a server is given at once; the time-out must
+    // not count that wait, or every request late in the queue would fail unsent. It starts when
+    // this request gets its connection and bounds the whole exchange from there on, redirects
+    // included, however slowly the bytes trickle in.
+    connect(hop, &HttpExchange::connecting, this, &HttpRequest::startDeadline);
+    connect(hop, &HttpExchange::requestSent, this, [this] { m_reachedServer = true; });
+    connect(hop, &HttpExchange::headersReceived, this, &HttpRequest::onHeadersReceived);
+    connect(hop, &HttpExchange::bodyReceived, this, &HttpRequest::onBodyReceived);
+    connect(hop, &HttpExchange::finished, this, &HttpRequest::onHopFinished);
+    hop->start(method, url, headers, body);
+}
+
+void HttpRequest::addStoredCookies(HeaderList& headers, const QUrl& url) const
+{
+    QNetworkCookieJar* jar = m_network.cookieJar();
+    const QList<QNetworkCookie> stored = jar ? jar->cookiesForUrl(url) : QList<QNetworkCookie>();
+    if (stored.isEmpty())
         return;
+    auto given = std::find_if(headers.begin(), headers.end(), [](const auto& header) {
+        return QByteArrayView(header.first).compare("Cookie", Qt::CaseInsensitive) == 0;
+    });
+    if (given == headers.end())
+        given = headers.insert(headers.end(), {"Cookie", QByteArray()});
+    // A cookie the caller gives by name is the one sent.
+    QByteArray& value = given->second;
+    QList<QByteArray> givenNames;
+    for (const QByteArray& pair : value.split(';'))
+        givenNames.append(pair.left(pair.indexOf('=')).trimmed());
+    for (const QNetworkCookie& cookie : stored) {
+        if (givenNames.contains(cookie.name()))
+            continue;
+        if (!value.isEmpty())
+            value += "; ";
+        value += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+}
+
+void HttpRequest::storeCookies(const HeaderList& headers, const QUrl& url) const
+{
+    QNetworkCookieJar* jar = m_network.cookieJar();
+    if (!jar)
+        return;
+    for (const auto& [name, value] : headers) {
+        if (QByteArrayView(name).compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+            jar->setCookiesFromUrl(QNetworkCookie::parseCookies(value), url);
+    }
+}
+
+void HttpRequest::onHeadersReceived()
+{
+    m_status = m_hop->response().status();
+    m_responseHeaders = m_hop->response().headers();
+    // Redirects set cookies too; the next hop may need them.
+    storeCookies(m_responseHeaders, m_answerUrl);
+    if (m_redirectMode == RedirectMode::Follow && isRedirect(m_status)) {
+        // A redirect without a target is the answer itself (and fails as a 3xx).
+        if (const QUrl target = location(); !target.isEmpty()) {
+            followRedirect(target);
+            return;
+        }
     }
     if (m_state < HeadersReceived)
         advanceTo(HeadersReceived);
 }
 
-void HttpRequest::onReadyRead()
+void HttpRequest::followRedirect(const QUrl& target)
 {
-    m_body += m_reply->readAll();
-    if (m_body.size() > MaxBodyBytes) {
-        m_body.truncate(MaxBodyBytes);
-        failWith(tooLargeReason());
-        m_reply->abort();
+    QString problem;
+    if (!target.isValid() || (target.scheme() != u"http"_s && target.scheme() != u"https"_s))
+        problem = u"重定向到了无法请求的网址：%1"_s.arg(target.toDisplayString());
+    else if (m_answerUrl.scheme() == u"https"_s && target.scheme() == u"http"_s)
+        problem = u"网络错误：不允许从 HTTPS 重定向到 HTTP"_s;
+    else if (++m_redirects > MaxRedirects)
+        problem = u"重定向次数过多（超过 %1 次）"_s.arg(MaxRedirects);
+    if (!problem.isEmpty()) {
+        failWith(problem);
+        dropHop();
+        complete();
         return;
     }
+    // As browsers do: 303 always, and 301 and 302 after a POST, go on with a GET.
+    QByteArray method = m_method;
+    QByteArray body = m_requestBody;
+    if ((m_status == 303 && method != "HEAD") || (method == "POST" && (m_status == 301 || m_status == 302))) {
+        method = "GET";
+        body.clear();
+    }
+    m_method = method;
+    m_requestBody = body;
+    m_status = 0;
+    m_responseHeaders.clear();
+    dropHop();
+    startHop(method, target, body);
+}
+
+void HttpRequest::onBodyReceived()
+{
+    m_body += m_hop->takeBody();
     if (m_state < HeadersReceived && !advanceTo(HeadersReceived))
         return;
     if (m_state < Loading)
         advanceTo(Loading);
 }
 
-void HttpRequest::onFinished()
+void HttpRequest::onHopFinished()
+{
+    HttpExchange* hop = m_hop;
+    // An answer refused as soon as its headers were read (a body announced too large) still
+    // tells its status.
+    if (m_status == 0 && hop->response().headersComplete()) {
+        m_status = hop->response().status();
+        m_responseHeaders = hop->response().headers();
+    }
+    m_body += hop->takeBody();
+    failWith(hopFailureReason(*hop));
+    dropHop();
+    complete();
+}
+
+void HttpRequest::complete()
 {
     m_deadline.stop();
     if (m_state == Done)
         return;
 
     if (!failed()) {
-        if (m_reply->isOpen())
-            m_body += m_reply->readAll();
-        if (m_body.size() > MaxBodyBytes)
-            failWith(tooLargeReason());
-        else
-            failWith(transportFailure());
+        const bool redirectIsAnswer = m_redirectMode == RedirectMode::Manual;
+        if (m_status >= 400 || (m_status >= 300 && !redirectIsAnswer))
+            failWith(u"服务器返回 HTTP %1"_s.arg(m_status));
         // Error pages are decoded too, so responseText() shows what the server said; a body
         // cut short stays as it came.
         failWith(decodeBody());
@@ -221,12 +365,6 @@ void HttpRequest::onFinished()
     leaveBusy();
 }
 
-void HttpRequest::onRequestSent()
-{
-    m_reachedServer = true;
-    startDeadline();
-}
-
 void HttpRequest::startDeadline()
 {
     if (m_timeoutMs > 0 && !m_deadline.isActive())
@@ -235,23 +373,30 @@ void HttpRequest::startDeadline()
 
 void HttpRequest::onDeadline()
 {
-    m_timedOut = true;
-    if (m_reply)
-        m_reply->abort();
+    if (!m_hop)
+        return;
+    failWith(u"请求超时（%1 毫秒内未完成）"_s.arg(m_timeoutMs));
+    dropHop();
+    complete();
 }
 
 void HttpRequest::cancelExchange()
 {
     ++m_exchange;
     m_deadline.stop();
-    if (QNetworkReply* reply = m_reply) {
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    dropHop();
     if (m_syncLoop)
         m_syncLoop->quit();
+}
+
+void HttpRequest::dropHop()
+{
+    if (HttpExchange* hop = m_hop) {
+        m_hop = nullptr;
+        hop->disconnect(this);
+        hop->abort();
+        hop->deleteLater();
+    }
 }
 
 void HttpRequest::failWith(const QString& reason)
@@ -262,10 +407,8 @@ void HttpRequest::failWith(const QString& reason)
 
 QString HttpRequest::decodeBody()
 {
-    if (m_body.size() > MaxBodyBytes)
-        return {};
-    const QByteArray encoding = m_reply->rawHeader("Content-Encoding");
     QByteArray decoded;
+    const QByteArray encoding = responseHeaderBytes("Content-Encoding");
     switch (ContentDecoding::decode(encoding, m_body, MaxBodyBytes, &decoded)) {
     case ContentDecoding::Result::Ok:
         m_body = std::move(decoded);
@@ -276,22 +419,9 @@ QString HttpRequest::decodeBody()
         return u"响应内容已损坏，无法解压"_s;
     case ContentDecoding::Result::UnsupportedEncoding:
         return u"响应使用了不支持的压缩方式：%1"_s.arg(QString::fromLatin1(encoding));
+    case ContentDecoding::Result::TooManyCodings:
+        return u"响应使用了过多层压缩（超过 %1 层），已放弃"_s.arg(ContentDecoding::MaxCodings);
     }
-    return {};
-}
-
-QString HttpRequest::transportFailure() const
-{
-    const QNetworkReply::NetworkError error = m_reply->error();
-    // The deadline ends an exchange by aborting it, which Qt reports as a cancellation; we never
-    // cancel a reply we still listen to otherwise, so a cancellation seen here is a time-out.
-    if (m_timedOut || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        return u"请求超时（%1 毫秒内未完成）"_s.arg(m_timeoutMs);
-    // After redirects have been followed, anything but a 2xx answer is not the page asked for.
-    if (const int code = status(); code >= 300)
-        return u"服务器返回 HTTP %1"_s.arg(code);
-    if (error != QNetworkReply::NoError)
-        return u"网络错误：%1"_s.arg(m_reply->errorString());
     return {};
 }
 

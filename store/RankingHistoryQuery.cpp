@@ -3,33 +3,13 @@
 #include "Connection.h"
 #include "EngineColumns.h"
 #include "Statement.h"
+#include "StoredDate.h"
 
 #include <QHash>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The calendar day at the start of a stored date, "2026-12-08" with or without a time of day
-// after it. Invalid when the text does not start with a date.
-QDate calendarDay(const QString& text)
-{
-    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-' ||
-        (text.size() > 10 && text.at(10).isDigit()))
-        return {};
-    int fields[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8};
-    const int lengths[3] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f) {
-        for (int i = starts[f]; i < starts[f] + lengths[f]; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return {};
-            fields[f] = fields[f] * 10 + (c - u'0');
-        }
-    }
-    return QDate(fields[0], fields[1], fields[2]);
-}
 
 // Why a read failed; never empty, since an empty reason means success to the caller.
 QString readFailure(const Connection& connection)
@@ -79,7 +59,7 @@ RankingHistoryQuery::Result RankingHistoryQuery::read(Connection& connection, qi
         if (date != dateText) {
             dateText = date;
             // The records of one calendar day share a row, whatever time of day they carry.
-            const QDate day = calendarDay(date);
+            const QDate day = parseStoredDate(date);
             row = day.isValid() ? history.rowOfDay(day) : -1;
         }
         if (row < 0)

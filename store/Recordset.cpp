@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "Statement.h"
+#include "StoredDate.h"
 
 Recordset::Recordset(Connection& connection, const QString& sql, const QVariantList& params)
 {
@@ -67,7 +68,7 @@ QString Recordset::text(const QString& column) const
 
 QDate Recordset::date(const QString& column) const
 {
-    return QDate::fromString(text(column).left(10), Qt::ISODate);
+    return parseStoredDate(text(column));
 }
 
 bool Recordset::isNull(const QString& column) const

@@ -27,7 +27,7 @@ public:
 
     qint64 int64(const QString& column) const;
     QString text(const QString& column) const;
-    // Accepts "yyyy-MM-dd" with or without a time of day after it.
+    // The day of a stored date, in any form parseStoredDate() reads; invalid otherwise.
     QDate date(const QString& column) const;
     bool isNull(const QString& column) const;
 

@@ -4,7 +4,7 @@
 #include "RankOutcome.h"
 #include "SchemaFile.h"
 #include "Statement.h"
-#include "StoredDay.h"
+#include "StoredDate.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -195,7 +195,7 @@ bool SchemaUpgrade::copyHistoryFromOrders(UpgradeResult& result)
 
     while (orders.step()) {
         const qint64 keyId = orders.int64(0);
-        const QDate day = StoredDay::parse(orders.text(1));
+        const QDate day = parseStoredDate(orders.text(1));
         for (const auto& [column, engine] : engines) {
             if (orders.isNull(column) || orders.text(column).trimmed().isEmpty())
                 continue;

@@ -28,7 +28,7 @@ struct UpgradeResult
     // value (one t_order row holds up to two).
     qint64 copied = 0;
     qint64 skippedText = 0;      // neither "0" to "99" nor "100+"
-    qint64 skippedDate = 0;      // a date StoredDay cannot read
+    qint64 skippedDate = 0;      // a date parseStoredDate() cannot read
     qint64 skippedDuplicate = 0; // a further value for a keyword, day and engine: the first is kept
     qint64 skipped() const { return skippedText + skippedDate + skippedDuplicate; }
 

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void decode_data();
     void decode();
     void limitAppliesToDecodedSize();
+    void layersAreCountedBeforeDecoding_data();
+    void layersAreCountedBeforeDecoding();
 };
 
 namespace {
@@ -53,6 +55,11 @@ void TestContentDecoding::decode_data()
     QTest::newRow("cut short") << "gzip"_ba << gzip(Page).chopped(10) << Result::Corrupt << QByteArray();
     QTest::newRow("not compressed at all") << "gzip"_ba << Page << Result::Corrupt << QByteArray();
     QTest::newRow("never asked for brotli") << "br"_ba << Page << Result::UnsupportedEncoding << QByteArray();
+    QTest::newRow("gzip over deflate")
+        << "deflate, gzip"_ba << gzip(FakeHttpServer::compress(Page, Encoding::Deflate)) << Result::Ok
+        << Page;
+    QTest::newRow("identity is no layer")
+        << "identity, gzip, identity, gzip, identity"_ba << gzip(gzip(Page)) << Result::Ok << Page;
 }
 
 void TestContentDecoding::decode()
@@ -77,9 +84,32 @@ void TestContentDecoding::limitAppliesToDecodedSize()
     QVERIFY(bomb.size() < 64 * 1024);
     QByteArray out;
     QCOMPARE(ContentDecoding::decode("gzip", bomb, 8 * 1024 * 1024, &out), Result::TooLarge);
+    // Wrapped once more it is smaller still, and the inner layer is bounded the same.
+    QCOMPARE(ContentDecoding::decode("gzip, gzip", gzip(bomb), 8 * 1024 * 1024, &out), Result::TooLarge);
     QCOMPARE(ContentDecoding::decode("gzip", gzip(Page), Page.size(), &out), Result::Ok);
     QCOMPARE(ContentDecoding::decode("gzip", gzip(Page), Page.size() - 1, &out), Result::TooLarge);
     QCOMPARE(ContentDecoding::decode("", Page, Page.size() - 1, &out), Result::TooLarge);
+}
+
+void TestContentDecoding::layersAreCountedBeforeDecoding_data()
+{
+    QTest::addColumn<QByteArray>("contentEncoding");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("gzip three times") << "gzip, gzip, gzip"_ba << gzip(gzip(gzip(Page)));
+    // Not even compressed: a decoder that tried before counting would call it corrupt instead.
+    QTest::newRow("three layers, body never looked at") << "gzip,gzip,gzip"_ba << Page;
+    QTest::newRow("forty header lines, as one value") << QByteArray("gzip, ").repeated(39) + "gzip" << Page;
+    QTest::newRow("unknown codings count as layers") << "br, gzip, gzip"_ba << gzip(gzip(Page));
+}
+
+void TestContentDecoding::layersAreCountedBeforeDecoding()
+{
+    QFETCH(QByteArray, contentEncoding);
+    QFETCH(QByteArray, body);
+    QByteArray out = "untouched";
+    QCOMPARE(ContentDecoding::decode(contentEncoding, body, 1024 * 1024, &out), Result::TooManyCodings);
+    QCOMPARE(out, "untouched"_ba);
 }
 
 QTEST_GUILESS_MAIN(TestContentDecoding)

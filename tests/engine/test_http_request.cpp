@@ -1,5 +1,6 @@
 #include "FakeHttpServer.h"
 #include "HttpRequest.h"
+#include "LoopbackTls.h"
 #include "RequestCallback.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Response = FakeHttpServer::Response;
@@ -66,12 +68,24 @@ private Q_SLOTS:
     void decodesCompressedBodies_data();
     void decodesCompressedBodies();
     void followsRedirects();
+    void manualRedirectEndsAtTheRedirect_data();
+    void manualRedirectEndsAtTheRedirect();
+    void manualModeStillFailsOnErrors();
+    void redirectChainsAreBounded();
+    void redirectAfterPostGoesOnWithGet();
+    void credentialsStayWithTheirHost();
+    void cookiesAreKeptForTheirSite();
     void failures_data();
     void failures();
     void failsWhenTheWholeExchangeIsTooSlow();
     void waitingForAConnectionIsNotTimed();
     void bodySizeIsBounded_data();
     void bodySizeIsBounded();
+    void endlessHeaderSectionIsCutOff_data();
+    void endlessHeaderSectionIsCutOff();
+    void largeButBoundedHeaderSectionIsRead();
+    void tlsExchanges_data();
+    void tlsExchanges();
     void responseTextFollowsTheCharset();
     void abortEndsWithoutNotification();
     void synchronousSendWaitsForTheAnswer();
@@ -222,6 +236,166 @@ void TestHttpRequest::followsRedirects()
     QCOMPARE(m_server->requests().last().header("Accept-Language"), "zh-cn"_ba);
 }
 
+void TestHttpRequest::manualRedirectEndsAtTheRedirect_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<QString>("resolved"); // {base} stands for the server's address
+
+    QTest::newRow("302, relative") << 302 << "/next?a=1"_ba << u"{base}/next?a=1"_s;
+    QTest::newRow("301, absolute") << 301 << "http://www.example.com/x"_ba << u"http://www.example.com/x"_s;
+    QTest::newRow("303, relative to the path") << 303 << "other"_ba << u"{base}/dir/other"_s;
+    QTest::newRow("307, captcha page")
+        << 307 << "https://wappass.example.com/static/captcha/tuxing.html?ak=1"_ba
+        << u"https://wappass.example.com/static/captcha/tuxing.html?ak=1"_s;
+    QTest::newRow("308, encoded bytes kept")
+        << 308 << "/s?wd=%CF%CA%BB%A8"_ba << u"{base}/s?wd=%CF%CA%BB%A8"_s;
+    QTest::newRow("302 without a target") << 302 << QByteArray() << QString();
+}
+
+void TestHttpRequest::manualRedirectEndsAtTheRedirect()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, location);
+    QFETCH(QString, resolved);
+
+    Response redirect =
+        location.isEmpty() ? Response::withStatus(status) : Response::redirect(location, status);
+    m_server->respondWith(redirect);
+    RecordingCallback callback;
+    HttpRequest* request = newRequest(&callback);
+    DisposeOnExit disposal(request);
+    request->setRedirectMode(HttpRequest::RedirectMode::Manual);
+    request->open("GET", url("/dir/page"), true);
+    request->send();
+    QTRY_COMPARE(request->readyState(), 4);
+
+    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QCOMPARE(request->status(), status);
+    QCOMPARE(request->responseHeader("location"), QString::fromLatin1(location));
+    QCOMPARE(request->location().toEncoded(), resolved.replace(u"{base}"_s, m_server->baseUrl()).toLatin1());
+    QCOMPARE(request->url(), url("/dir/page"));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(callback.states.count(4), 1);
+    QVERIFY(callback.states.contains(2));
+}
+
+void TestHttpRequest::manualModeStillFailsOnErrors()
+{
+    m_server->respondWith(Response::withStatus(403));
+    HttpRequest* request = newRequest();
+    DisposeOnExit disposal(request);
+    request->setRedirectMode(HttpRequest::RedirectMode::Manual);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/"), true);
+    request->send();
+    QVERIFY(finished.wait());
+    QVERIFY(request->failed());
+    QVERIFY2(request->failureReason().contains(u"HTTP 403"_s), qPrintable(request->failureReason()));
+    QVERIFY(request->location().isEmpty());
+}
+
+void TestHttpRequest::redirectChainsAreBounded()
+{
+    m_server->setHandler([](const FakeHttpServer::Request& r) {
+        return Response::redirect("/hop" + QByteArray::number(r.path().mid(4).toInt() + 1));
+    });
+    HttpRequest* request = newRequest(nullptr, 5000);
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/hop0"), true);
+    request->send();
+    QVERIFY(finished.wait());
+    QVERIFY(request->failed());
+    QVERIFY2(request->failureReason().contains(u"重定向次数过多"_s), qPrintable(request->failureReason()));
+    QCOMPARE(m_server->requests().size(), HttpRequest::MaxRedirects + 1);
+}
+
+void TestHttpRequest::redirectAfterPostGoesOnWithGet()
+{
+    m_server->setHandler([](const FakeHttpServer::Request& r) {
+        if (r.path() == "/form")
+            return Response::redirect("/done", 303);
+        if (r.path() == "/keep")
+            return Response::redirect("/done", 307);
+        return Response::text(r.method + ' ' + r.body);
+    });
+    for (const auto& [path, answer] : {std::pair("/form", "GET "_ba), std::pair("/keep", "POST q=1"_ba)}) {
+        HttpRequest* request = newRequest();
+        DisposeOnExit disposal(request);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        request->open("POST", url(path), true);
+        request->send("q=1");
+        QVERIFY(finished.wait());
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QCOMPARE(request->responseBody(), answer);
+    }
+}
+
+void TestHttpRequest::credentialsStayWithTheirHost()
+{
+    // 127.0.0.1 and localhost are one server but two hosts, as a redirect to another site would be.
+    const QByteArray port = QByteArray::number(m_server->port());
+    m_server->setHandler([port](const FakeHttpServer::Request& r) {
+        if (r.path() == "/same")
+            return Response::redirect("/landing");
+        if (r.path() == "/other")
+            return Response::redirect("http://localhost:" + port + "/landing");
+        return Response::text("ok");
+    });
+    for (const char* path : {"/same", "/other"}) {
+        m_server->clearRequests();
+        HttpRequest* request = newRequest();
+        DisposeOnExit disposal(request);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        request->open("GET", url(path), true,
+                      {{"Cookie", "BAIDUID=1"}, {"Authorization", "Bearer k"}, {"Accept-Language", "zh-cn"}});
+        request->send();
+        QVERIFY(finished.wait());
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QCOMPARE(m_server->requests().size(), 2);
+        const FakeHttpServer::Request& landing = m_server->requests().last();
+        const bool sameHost = QByteArray(path) == "/same";
+        QCOMPARE(landing.header("Cookie"), sameHost ? "BAIDUID=1"_ba : QByteArray());
+        QCOMPARE(landing.header("Authorization"), sameHost ? "Bearer k"_ba : QByteArray());
+        QCOMPARE(landing.header("Accept-Language"), "zh-cn"_ba);
+    }
+}
+
+void TestHttpRequest::cookiesAreKeptForTheirSite()
+{
+    // As engines do: the first answer (here a redirect) sets a cookie that later requests carry.
+    const QByteArray port = QByteArray::number(m_server->port());
+    m_server->setHandler([](const FakeHttpServer::Request& r) {
+        if (r.path() == "/start") {
+            Response redirect = Response::redirect("/results");
+            redirect.headers.append({"Set-Cookie"_ba, "BAIDUID=abc; Path=/"_ba});
+            redirect.headers.append({"Set-Cookie"_ba, "H_PS_PSSID=1; Path=/"_ba});
+            return redirect;
+        }
+        return Response::text("ok");
+    });
+    const auto fetch = [this](const QUrl& address, const HttpRequest::HeaderList& headers) {
+        HttpRequest* request = newRequest();
+        DisposeOnExit disposal(request);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        request->open("GET", address, true, headers);
+        request->send();
+        QVERIFY(finished.wait());
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    };
+
+    fetch(url("/start"), {});
+    QCOMPARE(m_server->requests().at(0).header("Cookie"), QByteArray());
+    QCOMPARE(m_server->requests().at(1).header("Cookie"), "BAIDUID=abc; H_PS_PSSID=1"_ba);
+    // A later request of the same manager; a cookie the caller names itself is sent as given.
+    fetch(url("/page2"), {{"Cookie", "BAIDUID=mine"}});
+    QCOMPARE(m_server->requests().at(2).header("Cookie"), "BAIDUID=mine; H_PS_PSSID=1"_ba);
+    // Another host gets none of them.
+    fetch(QUrl(u"http://localhost:"_s + QString::fromLatin1(port) + u"/"_s), {});
+    QCOMPARE(m_server->requests().at(3).header("Cookie"), QByteArray());
+}
+
 void TestHttpRequest::failures_data()
 {
     QTest::addColumn<FakeHttpServer::Response>("response");
@@ -241,6 +415,11 @@ void TestHttpRequest::failures_data()
     Response broken = Response::text("this is not gzip");
     broken.headers.append({"Content-Encoding"_ba, "gzip"_ba});
     QTest::newRow("corrupt gzip body") << broken << u"无法解压"_s;
+    Response layered = Response::text(FakeHttpServer::compress(
+        FakeHttpServer::compress("x", FakeHttpServer::Encoding::Gzip), FakeHttpServer::Encoding::Gzip));
+    for (int i = 0; i < 40; ++i)
+        layered.headers.append({"Content-Encoding"_ba, "gzip"_ba});
+    QTest::newRow("forty Content-Encoding lines") << layered << u"过多层压缩"_s;
 }
 
 void TestHttpRequest::failures()
@@ -358,6 +537,132 @@ void TestHttpRequest::bodySizeIsBounded()
     else
         QCOMPARE(request->responseBody().size(), HttpRequest::MaxBodyBytes);
     QVERIFY(request->responseBody().size() <= HttpRequest::MaxBodyBytes);
+    // Refused as soon as the headers announced it, the answer still tells its status.
+    QCOMPARE(request->status(), 200);
+}
+
+void TestHttpRequest::endlessHeaderSectionIsCutOff_data()
+{
+    QTest::addColumn<FakeHttpServer::Response>("response");
+
+    const auto flooding = [](const QByteArray& head, std::function<QByteArray(qsizetype)> pieces) {
+        Response response;
+        response.raw = head;
+        response.flood = std::move(pieces);
+        return response;
+    };
+    const QByteArray filler(16 * 1024, 'a');
+    QTest::newRow("one header line without end")
+        << flooding("HTTP/1.1 200 OK\r\nX-Long: ", [filler](qsizetype) { return filler; });
+    QTest::newRow("endless distinct header lines") << flooding(
+        "HTTP/1.1 200 OK\r\n", [](qsizetype piece) -> QByteArray {
+            return "X-Line-" + QByteArray::number(piece) + ": " + QByteArray::number(piece * 7919) + "\r\n";
+        });
+    QTest::newRow("status line without end")
+        << flooding("HTTP/1.1 200 ", [filler](qsizetype) { return filler; });
+    QTest::newRow("blank lines without end")
+        << flooding("\r\n", [](qsizetype) -> QByteArray { return "\r\n"_ba.repeated(512); });
+    QTest::newRow("endless folded header") << flooding(
+        "HTTP/1.1 200 OK\r\nX-Folded: a\r\n", [](qsizetype) -> QByteArray { return " continued\r\n"_ba; });
+}
+
+void TestHttpRequest::endlessHeaderSectionIsCutOff()
+{
+    QFETCH(FakeHttpServer::Response, response);
+    m_server->respondWith(response);
+    // A time-out far beyond the test's patience: the exchange must end on the bound, not on it.
+    HttpRequest* request = newRequest(nullptr, 600000);
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/"), true);
+    request->send();
+    QVERIFY(finished.wait(60000));
+
+    QVERIFY(request->failed());
+    QVERIFY2(request->failureReason().contains(u"响应头过大"_s), qPrintable(request->failureReason()));
+    QCOMPARE(request->status(), 0);
+    QVERIFY(request->responseBody().isEmpty());
+    // The client hung up: the server did not run into its own limit, and what it managed to hand
+    // over is the header bound plus what the system buffers, not the flood.
+    QTRY_VERIFY(!m_server->floods().isEmpty() && m_server->floods().first().ended);
+    const FakeHttpServer::Flood flood = m_server->floods().first();
+    QVERIFY(flood.cutByClient);
+    QVERIFY2(flood.bytesSent < 1024 * 1024, qPrintable(QString::number(flood.bytesSent)));
+}
+
+void TestHttpRequest::largeButBoundedHeaderSectionIsRead()
+{
+    // Cookie-heavy answers are common; 150 lines of 300 bytes stay inside the bounds.
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 4\r\n";
+    for (int i = 0; i < 150; ++i)
+        head += "Set-Cookie: c" + QByteArray::number(i) + '=' + QByteArray(290, 'v') + "\r\n";
+    Response response;
+    response.raw = head + "\r\nbody";
+    m_server->respondWith(response);
+
+    HttpRequest* request = newRequest();
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", url("/"), true);
+    request->send();
+    QVERIFY(finished.wait());
+    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QCOMPARE(request->responseBody(), "body"_ba);
+    QCOMPARE(request->allResponseHeaders().count(u"Set-Cookie: "_s), 150);
+}
+
+void TestHttpRequest::tlsExchanges_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("flood");
+    QTest::newRow("trusted certificate") << true << false;
+    QTest::newRow("certificate nobody vouches for") << false << false;
+    QTest::newRow("endless header over TLS") << true << true;
+}
+
+void TestHttpRequest::tlsExchanges()
+{
+    QFETCH(bool, trusted);
+    QFETCH(bool, flood);
+
+    FakeHttpServer server;
+    QVERIFY(server.listenTls(LoopbackTls::serverConfiguration()));
+    QVERIFY(server.baseUrl().startsWith(u"https://"_s));
+    Response response = Response::text(u"<html>加密</html>"_s.toUtf8());
+    response.encoding = FakeHttpServer::Encoding::Gzip;
+    if (flood) {
+        response.raw = "HTTP/1.1 200 OK\r\nX-Long: ";
+        response.flood = [](qsizetype) { return QByteArray(16 * 1024, 'a'); };
+    }
+    server.respondWith(response);
+    std::optional<LoopbackTls::Trust> trust;
+    if (trusted)
+        trust.emplace();
+
+    HttpRequest* request = newRequest(nullptr, 20000);
+    DisposeOnExit disposal(request);
+    QSignalSpy finished(request, &HttpRequest::finished);
+    request->open("GET", QUrl(server.baseUrl() + u"/secure?q=1"_s), true);
+    request->send();
+    QVERIFY(finished.wait(20000));
+
+    if (!trusted) {
+        QVERIFY(request->failed());
+        QVERIFY2(request->failureReason().startsWith(u"网络错误"_s), qPrintable(request->failureReason()));
+        QVERIFY(!request->reachedServer());
+        QVERIFY(server.requests().isEmpty());
+    } else if (flood) {
+        QVERIFY2(request->failureReason().contains(u"响应头过大"_s), qPrintable(request->failureReason()));
+        QTRY_VERIFY(!server.floods().isEmpty() && server.floods().first().ended);
+        QVERIFY(server.floods().first().cutByClient);
+        QVERIFY(server.floods().first().bytesSent < 1024 * 1024);
+    } else {
+        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QCOMPARE(request->responseText(), u"<html>加密</html>"_s);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().target, "/secure?q=1"_ba);
+        QCOMPARE(server.requests().first().header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    }
 }
 
 void TestHttpRequest::responseTextFollowsTheCharset()

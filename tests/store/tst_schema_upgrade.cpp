@@ -3,7 +3,6 @@
 #include "SchemaUpgrade.h"
 #include "Statement.h"
 #include "StoreError.h"
-#include "StoredDay.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -83,8 +82,6 @@ class TestSchemaUpgrade : public QObject
 
 private Q_SLOTS:
     void newFileHasTheVersionAndSchemaOfAnUpgradedOne();
-    void storedDays_data();
-    void storedDays();
     void takesOverTheOrderHistory_data();
     void takesOverTheOrderHistory();
     void keepsTheFirstValueOfADay();
@@ -113,38 +110,6 @@ void TestSchemaUpgrade::newFileHasTheVersionAndSchemaOfAnUpgradedOne()
     // Every table, index and version a new file has, an upgraded one has too, word for word.
     QCOMPARE(old.scalar(u"PRAGMA user_version"_s), SchemaFile::CurrentVersion);
     QCOMPARE(schemaOf(old.connection()), schemaOf(fresh.connection()));
-}
-
-void TestSchemaUpgrade::storedDays_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("day");
-    QTest::newRow("iso") << u"2026-12-08"_s << QDate(2026, 12, 8);
-    QTest::newRow("iso with time") << u"2026-12-08 08:30:00"_s << QDate(2026, 12, 8);
-    QTest::newRow("iso with T time") << u"2026-12-08T08:30"_s << QDate(2026, 12, 8);
-    QTest::newRow("single digits") << u"2026-3-7"_s << QDate(2026, 3, 7);
-    QTest::newRow("slashes") << u"2026/3/7"_s << QDate(2026, 3, 7);
-    QTest::newRow("slashes, padded, time") << u"2026/03/07 8:30:00"_s << QDate(2026, 3, 7);
-    QTest::newRow("surrounding spaces") << u"  2026-03-07 "_s << QDate(2026, 3, 7);
-    QTest::newRow("leap day") << u"2024-02-29"_s << QDate(2024, 2, 29);
-
-    QTest::newRow("empty") << QString() << QDate();
-    QTest::newRow("no such month") << u"2026-13-01"_s << QDate();
-    QTest::newRow("no such day") << u"2026-02-29"_s << QDate();
-    QTest::newRow("mixed separators") << u"2026-3/7"_s << QDate();
-    QTest::newRow("two-digit year") << u"26-3-7"_s << QDate();
-    QTest::newRow("day of three digits") << u"2026-12-081"_s << QDate();
-    QTest::newRow("trailing word") << u"2026-12-08x"_s << QDate();
-    QTest::newRow("trailing space and word") << u"2026-12-08 noon"_s << QDate();
-    QTest::newRow("day first") << u"08/12/2026"_s << QDate();
-    QTest::newRow("chinese") << u"2026年3月7日"_s << QDate();
-}
-
-void TestSchemaUpgrade::storedDays()
-{
-    QFETCH(QString, text);
-    QFETCH(QDate, day);
-    QCOMPARE(StoredDay::parse(text), day);
 }
 
 void TestSchemaUpgrade::takesOverTheOrderHistory_data()

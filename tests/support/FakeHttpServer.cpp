@@ -1,13 +1,20 @@
 #include "FakeHttpServer.h"
 
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
 
 #include <zlib.h>
 
 namespace {
 
 constexpr qsizetype ChunkSize = 16 * 1024;
+// What a flooding answer keeps queued, in Qt and in the system. Small, so the bytes that have left
+// tell how much the client has taken, give or take a few buffers.
+constexpr qsizetype FloodBufferBytes = 64 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -131,14 +138,15 @@ FakeHttpServer::Response FakeHttpServer::Response::dropped()
 FakeHttpServer::FakeHttpServer(QObject* parent) : QObject(parent)
 {
     respondWith(Response::withStatus(404));
-    connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
+    m_server = std::make_unique<QTcpServer>();
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
 }
 
 FakeHttpServer::~FakeHttpServer()
 {
-    m_server.close();
+    m_server->close();
     // Connections still open would report their end to a half-destroyed server.
-    const QList<QTcpSocket*> sockets = m_server.findChildren<QTcpSocket*>();
+    const QList<QTcpSocket*> sockets = m_server->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
     for (QTcpSocket* socket : sockets) {
         socket->disconnect(this);
         delete socket;
@@ -147,17 +155,28 @@ FakeHttpServer::~FakeHttpServer()
 
 bool FakeHttpServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+bool FakeHttpServer::listenTls(const QSslConfiguration& configuration)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    // A connection is pending once its handshake is done.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
+    m_server = std::move(server);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 quint16 FakeHttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
 QString FakeHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    const bool tls = qobject_cast<const QSslServer*>(m_server.get()) != nullptr;
+    return (tls ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(port());
 }
 
 void FakeHttpServer::setHandler(Handler handler)
@@ -203,7 +222,7 @@ QByteArray FakeHttpServer::compress(const QByteArray& body, Encoding encoding)
 
 void FakeHttpServer::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -253,11 +272,63 @@ void FakeHttpServer::answer(QTcpSocket* socket, const Request& request)
     else if (!hasHeader(response.headers, "Content-Length"))
         data += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     data += "Connection: close\r\n\r\n" + body;
+    if (!response.raw.isEmpty())
+        data = response.raw;
     if (response.dropAfterBytes >= 0)
         data.truncate(response.dropAfterBytes);
 
-    QTimer::singleShot(response.delayMs, socket,
-                       [this, socket, data, response] { writeSlowly(socket, data, 0, response); });
+    QTimer::singleShot(response.delayMs, socket, [this, socket, data, response] {
+        if (response.flood)
+            startFlood(socket, data, response);
+        else
+            writeSlowly(socket, data, 0, response);
+    });
+}
+
+void FakeHttpServer::startFlood(QTcpSocket* socket, const QByteArray& head, const Response& response)
+{
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, FloodBufferBytes);
+    const qsizetype index = m_floods.size();
+    m_floods.append(Flood());
+    auto queued = std::make_shared<qsizetype>(0);
+    auto pieces = std::make_shared<qsizetype>(0);
+
+    const auto end = [this, index, socket](bool cutByClient) {
+        Flood& flood = m_floods[index];
+        if (flood.ended)
+            return;
+        flood.ended = true;
+        flood.cutByClient = cutByClient;
+        if (!cutByClient)
+            socket->disconnectFromHost();
+    };
+    // Over TLS what waits is the encrypted bytes, not the plain ones handed over.
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    const auto waiting = [socket, tls] {
+        return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+    };
+    const auto refill = [this, index, socket, response, queued, pieces, end, waiting] {
+        while (!m_floods[index].ended && waiting() < FloodBufferBytes) {
+            if (*queued >= response.floodLimit) {
+                end(false);
+                return;
+            }
+            const QByteArray piece = response.flood((*pieces)++);
+            *queued += piece.size();
+            socket->write(piece);
+        }
+    };
+    // The socket is the context: these go with it.
+    connect(socket, &QTcpSocket::bytesWritten, socket, [this, index, refill](qint64 written) {
+        m_floods[index].bytesSent += written;
+        refill();
+    });
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, socket, refill);
+    connect(socket, &QTcpSocket::errorOccurred, socket, [end] { end(true); });
+    connect(socket, &QTcpSocket::disconnected, socket, [end] { end(true); });
+    socket->write(head);
+    refill();
 }
 
 void FakeHttpServer::writeSlowly(QTcpSocket* socket, const QByteArray& data, qsizetype offset,

@@ -8,8 +8,10 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
+class QSslConfiguration;
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on a port the system chooses. It runs in the
@@ -68,6 +70,14 @@ public:
         int chunkIntervalMs = 0;
         // When >= 0, the connection is cut after this many bytes of the answer (0: no answer).
         qsizetype dropAfterBytes = -1;
+        // When not empty, these bytes go out instead of the answer composed from the fields above:
+        // for what no well-behaved server would send.
+        QByteArray raw;
+        // When set, the answer (or raw) is followed by the pieces this makes, numbered from 0, each
+        // sent once the previous one has left, until the client closes the connection or
+        // floodLimit bytes of them have gone. What happened is in floods().
+        std::function<QByteArray(qsizetype piece)> flood;
+        qsizetype floodLimit = 256 * 1024 * 1024;
 
         static Response text(const QByteArray& body,
                              const QByteArray& contentType = "text/html; charset=utf-8");
@@ -78,12 +88,22 @@ public:
 
     using Handler = std::function<Response(const Request&)>;
 
+    // One flooding answer, as far as it got.
+    struct Flood
+    {
+        qsizetype bytesSent = 0;  // handed to the system, head included
+        bool cutByClient = false; // the client closed the connection before the limit was reached
+        bool ended = false;
+    };
+
     explicit FakeHttpServer(QObject* parent = nullptr);
     ~FakeHttpServer() override;
 
     bool listen();
+    // Listens for TLS connections, with this configuration's certificate and key.
+    bool listenTls(const QSslConfiguration& configuration);
     quint16 port() const;
-    // "http://127.0.0.1:<port>", without a trailing slash.
+    // "http://127.0.0.1:<port>" ("https://" with TLS), without a trailing slash.
     QString baseUrl() const;
 
     void setHandler(Handler handler);
@@ -92,6 +112,8 @@ public:
 
     const QList<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // Every flooding answer so far, oldest first.
+    const QList<Flood>& floods() const { return m_floods; }
 
     // The body compressed as encoding would send it.
     static QByteArray compress(const QByteArray& body, Encoding encoding);
@@ -101,9 +123,11 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
     void writeSlowly(QTcpSocket* socket, const QByteArray& data, qsizetype offset, const Response& response);
+    void startFlood(QTcpSocket* socket, const QByteArray& head, const Response& response);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     Handler m_handler;
     QList<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<Flood> m_floods;
 };
