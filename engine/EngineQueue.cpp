@@ -131,7 +131,7 @@ void EngineQueue::onTaskFinished(RankTask* task)
     if (task->endedUnreachable()) {
         // Their requests would wait for the same connection to fail in turn.
         Outcome rest = Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::EngineUnreachable);
-        rest.detail = outcome.detail;
+        rest.http = outcome.http;
         const bool wasSweeping = std::exchange(m_sweeping, true);
         for (size_t i = 0; i < m_tasks.size(); ++i) {
             RankTask& other = *m_tasks[i];

@@ -87,11 +87,11 @@ void HttpExchange::start(const QByteArray& method, const QUrl& url, const Header
 
     const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (!url.isValid() || (!m_https && url.scheme() != u"http"_s) || host.isEmpty()) {
-        finishLater(Failure::InvalidRequest, u"无法请求的网址：%1"_s.arg(url.toDisplayString()));
+        finishLater(Failure::InvalidRequest, url.toDisplayString());
         return;
     }
     if (m_https && !QSslSocket::supportsSsl()) {
-        finishLater(Failure::Network, u"此电脑上的 Qt 不支持 HTTPS 连接"_s);
+        finishLater(Failure::Network, u"HTTPS is not available in this build of Qt"_s);
         return;
     }
     const int defaultPort = m_https ? 443 : 80;
@@ -107,13 +107,13 @@ void HttpExchange::start(const QByteArray& method, const QUrl& url, const Header
         hostHeader += ':' + QByteArray::number(port);
 
     if (!isToken(method)) {
-        finishLater(Failure::InvalidRequest, u"无效的请求方法"_s);
+        finishLater(Failure::InvalidRequest, u"method"_s);
         return;
     }
     m_request = method + ' ' + target + " HTTP/1.1\r\nHost: " + hostHeader + "\r\n";
     for (const auto& [name, value] : headers) {
         if (!isToken(name) || !isHeaderValue(value)) {
-            finishLater(Failure::InvalidRequest, u"无效的请求头：%1"_s.arg(QString::fromLatin1(name)));
+            finishLater(Failure::InvalidRequest, u"header "_s + QString::fromLatin1(name));
             return;
         }
         if (!isOwnHeader(name))
@@ -125,7 +125,7 @@ void HttpExchange::start(const QByteArray& method, const QUrl& url, const Header
     m_request += "Connection: close\r\n\r\n" + body;
 
     if (!m_slots) {
-        finishLater(Failure::Network, u"网络连接已关闭"_s);
+        finishLater(Failure::Network, u"the connection was closed"_s);
         return;
     }
     const QString server =

@@ -29,6 +29,8 @@ void HttpFetcher::fetch(const QUrl& url, Done done)
     }
 
     auto* request = new HttpRequest(m_network, m_request.timeoutMs);
+    // The task follows redirects itself, looking at each one first.
+    request->setRedirectMode(HttpRequest::RedirectMode::Manual);
     m_inFlight = request;
     connect(request, &HttpRequest::finished, this, &HttpFetcher::onFinished);
     request->open("GET", url, true, headers);
@@ -56,13 +58,12 @@ void HttpFetcher::onFinished()
     result.page.url = m_url;
     result.page.status = request->status();
     result.page.contentType = request->responseHeader("Content-Type").toLatin1();
-    result.page.location = request->responseHeader("Location").toLatin1();
+    result.page.location = request->location().toEncoded();
     result.page.body = request->responseBody();
     result.reachedServer = request->reachedServer();
     if (request->failed()) {
         result.failed = true;
-        result.failure = Outcome::Reason::Transport;
-        result.detail = request->failureReason();
+        result.failure = request->failure();
     }
     // The page has been taken; the request and its connection need not wait for the next one.
     release();

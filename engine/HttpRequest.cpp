@@ -18,11 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tooLargeReason()
-{
-    return u"响应内容超过 %1 MB，已放弃"_s.arg(HttpRequest::MaxBodyBytes / (1024 * 1024));
-}
-
 QByteArray charsetOf(const QByteArray& contentType)
 {
     for (const QByteArray& parameter : contentType.split(';')) {
@@ -45,25 +40,24 @@ bool hasHeader(const HttpRequest::HeaderList& headers, QByteArrayView name)
     });
 }
 
-QString hopFailureReason(const HttpExchange& hop)
+HttpFailure hopFailure(const HttpExchange& hop)
 {
+    using Kind = HttpFailure::Kind;
     switch (hop.failure()) {
     case HttpExchange::Failure::None:
         return {};
     case HttpExchange::Failure::InvalidRequest:
-        return hop.networkError();
+        return {Kind::InvalidRequest, hop.networkError()};
     case HttpExchange::Failure::Network:
-        return u"网络错误：%1"_s.arg(hop.networkError());
+        return {Kind::Network, hop.networkError()};
     case HttpExchange::Failure::ClosedEarly:
-        return hop.answered() ? u"网络错误：响应未完成，连接就被关闭了"_s
-                              : u"网络错误：服务器没有回答就关闭了连接"_s;
+        return {hop.answered() ? Kind::ClosedEarly : Kind::NoAnswer, {}};
     case HttpExchange::Failure::HeaderTooLarge:
-        return u"响应头过大（超过 %1 KB 或 %2 行），已放弃"_s.arg(HttpResponseParser::MaxHeaderBytes / 1024)
-            .arg(HttpResponseParser::MaxHeaderLines);
+        return {Kind::HeaderTooLarge, {}};
     case HttpExchange::Failure::Malformed:
-        return u"服务器的响应不是有效的 HTTP 格式"_s;
+        return {Kind::Malformed, {}};
     case HttpExchange::Failure::BodyTooLarge:
-        return tooLargeReason();
+        return {Kind::BodyTooLarge, {}};
     }
     return {};
 }
@@ -107,7 +101,7 @@ void HttpRequest::open(const QByteArray& method, const QUrl& url, bool async, co
     m_status = 0;
     m_responseHeaders.clear();
     m_body.clear();
-    m_failureReason.clear();
+    m_failure = {};
     m_reachedServer = false;
     advanceTo(Opened);
 }
@@ -147,7 +141,7 @@ void HttpRequest::abort()
     cancelExchange();
     m_body.clear();
     m_state = Unsent;
-    m_failureReason = u"请求已取消"_s;
+    m_failure = {HttpFailure::Kind::Cancelled, {}};
 }
 
 QUrl HttpRequest::location() const
@@ -289,14 +283,14 @@ void HttpRequest::onHeadersReceived()
 
 void HttpRequest::followRedirect(const QUrl& target)
 {
-    QString problem;
+    HttpFailure problem;
     if (!target.isValid() || (target.scheme() != u"http"_s && target.scheme() != u"https"_s))
-        problem = u"重定向到了无法请求的网址：%1"_s.arg(target.toDisplayString());
+        problem = {HttpFailure::Kind::RedirectRefused, target.toDisplayString()};
     else if (m_answerUrl.scheme() == u"https"_s && target.scheme() == u"http"_s)
-        problem = u"网络错误：不允许从 HTTPS 重定向到 HTTP"_s;
+        problem = {HttpFailure::Kind::InsecureRedirect, target.toDisplayString()};
     else if (++m_redirects > MaxRedirects)
-        problem = u"重定向次数过多（超过 %1 次）"_s.arg(MaxRedirects);
-    if (!problem.isEmpty()) {
+        problem = {HttpFailure::Kind::TooManyRedirects, QString::number(MaxRedirects)};
+    if (problem.isFailure()) {
         failWith(problem);
         dropHop();
         complete();
@@ -336,7 +330,7 @@ void HttpRequest::onHopFinished()
         m_responseHeaders = hop->response().headers();
     }
     m_body += hop->takeBody();
-    failWith(hopFailureReason(*hop));
+    failWith(hopFailure(*hop));
     dropHop();
     complete();
 }
@@ -350,7 +344,7 @@ void HttpRequest::complete()
     if (!failed()) {
         const bool redirectIsAnswer = m_redirectMode == RedirectMode::Manual;
         if (m_status >= 400 || (m_status >= 300 && !redirectIsAnswer))
-            failWith(u"服务器返回 HTTP %1"_s.arg(m_status));
+            failWith({HttpFailure::Kind::HttpStatus, QString::number(m_status), m_status});
         // Error pages are decoded too, so responseText() shows what the server said; a body
         // cut short stays as it came.
         failWith(decodeBody());
@@ -375,7 +369,7 @@ void HttpRequest::onDeadline()
 {
     if (!m_hop)
         return;
-    failWith(u"请求超时（%1 毫秒内未完成）"_s.arg(m_timeoutMs));
+    failWith({HttpFailure::Kind::Timeout, QString::number(m_timeoutMs)});
     dropHop();
     complete();
 }
@@ -399,13 +393,13 @@ void HttpRequest::dropHop()
     }
 }
 
-void HttpRequest::failWith(const QString& reason)
+void HttpRequest::failWith(const HttpFailure& failure)
 {
-    if (m_failureReason.isEmpty())
-        m_failureReason = reason;
+    if (!m_failure.isFailure())
+        m_failure = failure;
 }
 
-QString HttpRequest::decodeBody()
+HttpFailure HttpRequest::decodeBody()
 {
     QByteArray decoded;
     const QByteArray encoding = responseHeaderBytes("Content-Encoding");
@@ -414,13 +408,13 @@ QString HttpRequest::decodeBody()
         m_body = std::move(decoded);
         return {};
     case ContentDecoding::Result::TooLarge:
-        return tooLargeReason();
+        return {HttpFailure::Kind::BodyTooLarge, {}};
     case ContentDecoding::Result::Corrupt:
-        return u"响应内容已损坏，无法解压"_s;
+        return {HttpFailure::Kind::Corrupt, {}};
     case ContentDecoding::Result::UnsupportedEncoding:
-        return u"响应使用了不支持的压缩方式：%1"_s.arg(QString::fromLatin1(encoding));
+        return {HttpFailure::Kind::UnsupportedEncoding, QString::fromLatin1(encoding)};
     case ContentDecoding::Result::TooManyCodings:
-        return u"响应使用了过多层压缩（超过 %1 层），已放弃"_s.arg(ContentDecoding::MaxCodings);
+        return {HttpFailure::Kind::TooManyCodings, QString::fromLatin1(encoding)};
     }
     return {};
 }

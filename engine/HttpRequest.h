@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpFailure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -99,9 +101,9 @@ public:
 
     // After state 4: whether the exchange failed (transport error, time-out, oversized header
     // section or body, undecodable body, HTTP status 400 or above, 300 or above when redirects
-    // are followed), and why, in words the user can read.
-    bool failed() const { return !m_failureReason.isEmpty(); }
-    QString failureReason() const { return m_failureReason; }
+    // are followed), and why. The first failure of an exchange is the one kept.
+    bool failed() const { return m_failure.isFailure(); }
+    const HttpFailure& failure() const { return m_failure; }
     // Whether the request went out over a connection to the server (of the last exchange).
     bool reachedServer() const { return m_reachedServer; }
 
@@ -129,10 +131,10 @@ private:
     void storeCookies(const HeaderList& headers, const QUrl& url) const;
     void cancelExchange();
     void dropHop();
-    void failWith(const QString& reason);
+    void failWith(const HttpFailure& failure);
     QByteArray responseHeaderBytes(QByteArrayView name) const;
     // Undoes the content encoding; the reason when that failed.
-    QString decodeBody();
+    HttpFailure decodeBody();
     // Moves to state and tells the callback; false when the exchange ended or was replaced
     // meanwhile, so the caller must stop touching it.
     bool advanceTo(State state);
@@ -161,7 +163,7 @@ private:
     int m_status = 0;
     HeaderList m_responseHeaders;
     QByteArray m_body;
-    QString m_failureReason;
+    HttpFailure m_failure;
     bool m_reachedServer = false;
 
     int m_busy = 0; // notifications and synchronous sends under way

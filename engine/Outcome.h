@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineProfile.h"
+#include "HttpFailure.h"
 
 #include <QString>
 
@@ -25,16 +26,13 @@ struct Outcome
     {
         None,
         // NetworkError
-        Timeout,
-        TooLarge,
-        BadBody,
-        HttpStatus,        // `detail` holds the status
-        Transport,         // `detail` holds the network's own words
-        RedirectElsewhere, // a redirect left the engine's own hosts
+        Http,              // the page's exchange failed: `http` says how
+        RedirectElsewhere, // a redirect left the engine's own hosts: `detail` holds where
         TooManyRedirects,
         // Refused
         NoDomain,
         UnencodableKeyword,
+        InvalidAddress, // the profile's address template gives no valid address
         // NotSaved
         KeywordGone,
         DatabaseLocked,
@@ -55,7 +53,8 @@ struct Outcome
     QString url;      // Found: the address of the result that matched
     int page = 0;     // the result page the task ended on; for NotFound the pages read
     EngineProfile::BlockKind blockKind = EngineProfile::BlockKind::Captcha; // Blocked, NotRun/EngineBlocked
-    QString detail; // technical detail for the reason: an HTTP status, a database message...
+    QString detail;   // technical detail for the reason: a database message, an address...
+    HttpFailure http; // NetworkError and NotRun/EngineUnreachable: how the page could not be fetched
 
     static Outcome found(int position, QString url, int page)
     {
@@ -86,6 +85,15 @@ struct Outcome
         Outcome o;
         o.kind = Kind::Unparseable;
         o.page = page;
+        return o;
+    }
+    static Outcome networkError(HttpFailure failure, int page)
+    {
+        Outcome o;
+        o.kind = Kind::NetworkError;
+        o.reason = Reason::Http;
+        o.page = page;
+        o.http = std::move(failure);
         return o;
     }
     static Outcome failed(Kind kind, Reason reason, int page = 0, QString detail = {})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineProfile.h"
+#include "HttpFailure.h"
 #include "Outcome.h"
 #include "PageReader.h"
 
@@ -14,8 +15,7 @@ struct FetchResult
 {
     FetchedPage page;
     bool failed = false;
-    Outcome::Reason failure = Outcome::Reason::None; // why, when failed
-    QString detail;
+    HttpFailure failure; // why, when failed
     // Whether the request got as far as the server. A failure before that means the engine
     // (or the proxy in front of it) cannot be reached at all.
     bool reachedServer = false;

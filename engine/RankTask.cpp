@@ -1,38 +1,31 @@
 #include "RankTask.h"
 
 #include "EngineQueue.h"
-#include "TextCodec.h"
+#include "PageAddress.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The address of one result page, from the profile's URL template.
-QUrl pageUrl(const EngineProfile& profile, const QString& keyword, int page)
+bool isRedirect(int status)
 {
-    const QByteArray encoded = profile.request.keywordEncoding == EngineProfile::KeywordEncoding::Gbk
-                                   ? PercentEncodeBytes(TextToGbk(keyword))
-                                   : EncodeUriComponent(keyword);
-    QString url = profile.request.urlTemplate;
-    url.replace(u"{q}"_s, QString::fromLatin1(encoded));
-    url.replace(u"{offset}"_s, QString::number((page - 1) * profile.request.pageSize));
-    url.replace(u"{page}"_s, QString::number(page));
-    return QUrl(url, QUrl::StrictMode);
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The site is listed when a result's address holds its domain.
-qsizetype indexOfSite(const QStringList& targets, const QString& domain)
+// Whether host is one of the engine's own hosts, or a subdomain of one.
+bool isOwnHost(const QStringList& ownHosts, const QString& host)
 {
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        if (targets.at(i).contains(domain, Qt::CaseSensitive))
-            return i;
+    for (const QString& own : ownHosts) {
+        if (host.compare(own, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + own, Qt::CaseInsensitive))
+            return true;
     }
-    return -1;
+    return false;
 }
 
 } // namespace
 
-RankTask::RankTask(TaskTarget target, EngineQueue& engine) : m_target(std::move(target)), m_engine(engine)
+RankTask::RankTask(TaskTarget target, EngineQueue& engine)
+    : m_target(std::move(target)), m_engine(engine), m_site(m_target.domain)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &RankTask::send);
@@ -52,8 +45,8 @@ void RankTask::start()
 {
     if (isStarted())
         return;
-    // Every address holds the empty text: searching for it would only make up a position.
-    if (m_target.domain.trimmed().isEmpty()) {
+    // A domain that names no host matches nothing: searching would only make up a "not found".
+    if (!m_site.isValid()) {
         end(Outcome::failed(Outcome::Kind::Refused, Outcome::Reason::NoDomain));
         return;
     }
@@ -69,22 +62,70 @@ void RankTask::requestPage(int page)
 
 void RankTask::send()
 {
-    m_engine.requestTurn(this, [this] {
-        if (!m_fetcher)
-            m_fetcher = m_engine.createFetcher();
-        m_fetcher->fetch(pageUrl(m_engine.profile(), m_target.keyword.text, m_page),
-                         [this](const FetchResult& result) { onFetched(result); });
+    const PageAddress address = pageAddress(m_engine.profile(), m_target.keyword.text, m_page);
+    if (address.url.isEmpty()) {
+        // Asking with "?" in place of a character would rank another search under this keyword.
+        end(Outcome::failed(Outcome::Kind::Refused,
+                            address.unencodableKeyword ? Outcome::Reason::UnencodableKeyword
+                                                       : Outcome::Reason::InvalidAddress,
+                            m_page));
+        return;
+    }
+    m_engine.requestTurn(this, [this, url = address.url] {
+        m_redirects = 0;
+        fetch(url);
     });
+}
+
+void RankTask::fetch(const QUrl& url)
+{
+    if (!m_fetcher)
+        m_fetcher = m_engine.createFetcher();
+    m_fetcher->fetch(url, [this](const FetchResult& result) { onFetched(result); });
 }
 
 void RankTask::onFetched(const FetchResult& result)
 {
+    if (!result.failed && isRedirect(result.page.status) && !result.page.location.isEmpty()) {
+        followRedirect(result.page);
+        return;
+    }
     m_engine.turnDone(this);
     if (result.failed) {
         retryOrFail(result);
         return;
     }
     readPage(result.page);
+}
+
+void RankTask::followRedirect(const FetchedPage& page)
+{
+    const EngineProfile::Request& request = m_engine.profile().request;
+    const QUrl target = QUrl::fromEncoded(page.location);
+    // A captcha or consent page announces itself by where it sends the browser.
+    if (const std::optional<EngineProfile::BlockKind> block =
+            m_engine.reader().blockedRedirect(page.status, target)) {
+        m_engine.turnDone(this);
+        end(Outcome::blocked(*block, m_page));
+        return;
+    }
+    QStringList ownHosts = request.ownHosts;
+    if (ownHosts.isEmpty())
+        ownHosts.append(QUrl(request.urlTemplate).host());
+    if (!isOwnHost(ownHosts, target.host())) {
+        // Another site's page would be read for result links as if it were the engine's.
+        m_engine.turnDone(this);
+        end(Outcome::failed(Outcome::Kind::NetworkError, Outcome::Reason::RedirectElsewhere, m_page,
+                            target.toDisplayString()));
+        return;
+    }
+    if (++m_redirects > request.maxRedirects) {
+        m_engine.turnDone(this);
+        end(Outcome::failed(Outcome::Kind::NetworkError, Outcome::Reason::TooManyRedirects, m_page));
+        return;
+    }
+    // Part of the same page: the engine's turn is still this task's.
+    fetch(target);
 }
 
 void RankTask::retryOrFail(const FetchResult& result)
@@ -98,7 +139,7 @@ void RankTask::retryOrFail(const FetchResult& result)
         return;
     }
     m_unreachable = !result.reachedServer;
-    end(Outcome::failed(Outcome::Kind::NetworkError, result.failure, m_page, result.detail));
+    end(Outcome::networkError(result.failure, m_page));
 }
 
 void RankTask::readPage(const FetchedPage& page)
@@ -120,7 +161,9 @@ void RankTask::readPage(const FetchedPage& page)
         break;
     }
 
-    const qsizetype index = indexOfSite(reading.targets, m_target.domain);
+    const auto listed = std::find_if(reading.targets.cbegin(), reading.targets.cend(),
+                                     [this](const QString& target) { return m_site.matches(target); });
+    const qsizetype index = listed == reading.targets.cend() ? -1 : listed - reading.targets.cbegin();
     if (index >= 0) {
         const int position = (m_page - 1) * m_engine.profile().request.pageSize + int(index) + 1;
         end(Outcome::found(position, reading.targets.at(index), m_page));

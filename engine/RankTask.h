@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostMatcher.h"
 #include "Outcome.h"
 #include "PageFetcher.h"
 #include "TaskTarget.h"
@@ -14,8 +15,10 @@ class EngineQueue;
 // One ranking task: where the site stands for one keyword on one engine.
 //
 // The task reads result pages one after the other, up to the profile's last page: it asks its
-// engine's queue for a turn (the queue paces the engine's requests), fetches the page, reads it
-// by the profile's rules and looks for the site among the results. It ends exactly once, with
+// engine's queue for a turn (the queue paces the engine's requests), fetches the page (following
+// the engine's redirects itself: one to a captcha page is a block, one to another site is not
+// followed), reads it by the profile's rules and looks for the site's host among the results'
+// real targets. It ends exactly once, with
 // one outcome, and says so through finished(). Network errors are retried as the profile says.
 // Destroying a task cancels its request; nothing of it is called afterwards.
 class RankTask final : public QObject
@@ -47,16 +50,20 @@ Q_SIGNALS:
 private:
     void requestPage(int page);
     void send();
+    void fetch(const QUrl& url);
     void onFetched(const FetchResult& result);
+    void followRedirect(const FetchedPage& page);
     void readPage(const FetchedPage& page);
     void retryOrFail(const FetchResult& result);
 
     const TaskTarget m_target;
     EngineQueue& m_engine;
+    const HostMatcher m_site;
     std::unique_ptr<PageFetcher> m_fetcher;
     QTimer m_retryTimer;
     int m_page = 0;
-    int m_attempt = 0; // of the page in hand, from 0
+    int m_attempt = 0;   // of the page in hand, from 0
+    int m_redirects = 0; // followed for the page in hand
     bool m_finished = false;
     bool m_unreachable = false;
     Outcome m_outcome;

@@ -30,7 +30,7 @@ RankRecord recordOf(const Outcome& outcome, const QDateTime& checkedAt)
         break;
     case Outcome::Kind::NetworkError:
         record.outcome = RankOutcome::NetworkError;
-        record.detail = outcome.detail;
+        record.detail = outcome.http.isFailure() ? outcome.http.technicalText() : outcome.detail;
         break;
     default:
         record.outcome = RankOutcome::Failed;

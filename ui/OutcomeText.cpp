@@ -23,6 +23,48 @@ QString OutcomeText::blockKind(EngineProfile::BlockKind kind)
     return {};
 }
 
+QString OutcomeText::httpFailure(const HttpFailure& failure)
+{
+    using Kind = HttpFailure::Kind;
+    switch (failure.kind) {
+    case Kind::None:
+        return {};
+    case Kind::Timeout:
+        return u"请求超时（%1 毫秒内未完成）"_s.arg(failure.detail);
+    case Kind::InvalidRequest:
+        return u"无法发出的请求：%1"_s.arg(failure.detail);
+    case Kind::Network:
+        return u"网络错误：%1"_s.arg(failure.detail);
+    case Kind::ClosedEarly:
+        return u"网络错误：响应未完成，连接就被关闭了"_s;
+    case Kind::NoAnswer:
+        return u"网络错误：服务器没有回答就关闭了连接"_s;
+    case Kind::HeaderTooLarge:
+        return u"响应头过大，已放弃"_s;
+    case Kind::Malformed:
+        return u"服务器的响应不是有效的 HTTP 格式"_s;
+    case Kind::BodyTooLarge:
+        return u"响应内容过大，已放弃"_s;
+    case Kind::Corrupt:
+        return u"响应内容已损坏，无法解压"_s;
+    case Kind::UnsupportedEncoding:
+        return u"响应使用了不支持的压缩方式：%1"_s.arg(failure.detail);
+    case Kind::TooManyCodings:
+        return u"响应使用了过多层压缩，已放弃"_s;
+    case Kind::HttpStatus:
+        return u"服务器返回 HTTP %1"_s.arg(failure.status);
+    case Kind::RedirectRefused:
+        return u"重定向到了无法请求的网址：%1"_s.arg(failure.detail);
+    case Kind::InsecureRedirect:
+        return u"网络错误：不允许从 HTTPS 重定向到 HTTP"_s;
+    case Kind::TooManyRedirects:
+        return u"重定向次数过多"_s;
+    case Kind::Cancelled:
+        return u"请求已取消"_s;
+    }
+    return {};
+}
+
 QString OutcomeText::reason(const Outcome& outcome)
 {
     using Reason = Outcome::Reason;
@@ -43,21 +85,18 @@ QString OutcomeText::reason(const Outcome& outcome)
     switch (outcome.reason) {
     case Reason::None:
         return outcome.detail;
-    case Reason::Timeout:
-    case Reason::TooLarge:
-    case Reason::BadBody:
-    case Reason::Transport:
-        return outcome.detail;
-    case Reason::HttpStatus:
-        return u"服务器返回 HTTP %1"_s.arg(outcome.detail);
+    case Reason::Http:
+        return httpFailure(outcome.http);
     case Reason::RedirectElsewhere:
-        return u"重定向到其他网站"_s;
+        return u"重定向到其他网站：%1"_s.arg(outcome.detail);
     case Reason::TooManyRedirects:
         return u"重定向次数过多"_s;
     case Reason::NoDomain:
         return u"网站域名为空，无法统计排名"_s;
     case Reason::UnencodableKeyword:
         return u"关键词含有该引擎无法表示的字符"_s;
+    case Reason::InvalidAddress:
+        return u"搜索引擎配置的网址模板无效"_s;
     case Reason::KeywordGone:
         return u"关键词已被删除，排名没有保存"_s;
     case Reason::DatabaseLocked:
@@ -71,7 +110,7 @@ QString OutcomeText::reason(const Outcome& outcome)
     case Reason::Stopped:
         return u"统计已停止，未查询"_s;
     case Reason::EngineUnreachable:
-        return u"无法连接搜索引擎，本次统计不再等待它"_s;
+        return u"无法连接搜索引擎（%1），本次统计不再等待它"_s.arg(httpFailure(outcome.http));
     case Reason::EngineBlocked:
         return u"搜索引擎已拦截本次统计，未再查询"_s;
     case Reason::DatabaseUnavailable:

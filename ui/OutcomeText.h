@@ -11,6 +11,8 @@ namespace OutcomeText {
 
 // Why a task has no stored position, e.g. "请求超时（30000 毫秒内未完成）"; empty for a position.
 QString reason(const Outcome& outcome);
+// Why a page could not be fetched: "请求超时（30000 毫秒内未完成）"...
+QString httpFailure(const HttpFailure& failure);
 // A block kind: "验证码", "访问过于频繁"...
 QString blockKind(EngineProfile::BlockKind kind);
 // One line of a run's failure list: engine, keyword, page and reason.

@@ -56,8 +56,7 @@ public:
         FetchResult result;
         result.failed = true;
         result.reachedServer = true;
-        result.failure = Outcome::Reason::HttpStatus;
-        result.detail = u"503"_s;
+        result.failure = {HttpFailure::Kind::HttpStatus, {}, 503};
         return result;
     }
 
@@ -248,7 +247,7 @@ void TestEngineQueue::aLastFailedRetryIsTheOutcome()
     QCOMPARE(engine.starts().size(), 6);
     for (qsizetype t = 0; t < 2; ++t) {
         QCOMPARE(queue.task(t).outcome().kind, Outcome::Kind::NetworkError);
-        QCOMPARE(queue.task(t).outcome().detail, u"503"_s);
+        QCOMPARE(queue.task(t).outcome().http.status, 503);
     }
 }
 

@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 using Response = FakeHttpServer::Response;
 
 Q_DECLARE_METATYPE(FakeHttpServer::Response)
+Q_DECLARE_METATYPE(HttpFailure::Kind)
 
 namespace {
 
@@ -203,7 +204,7 @@ void TestHttpRequest::decodesCompressedBodies()
     request->setRequestHeader("Accept-Encoding", "gzip, deflate");
     request->send();
     QVERIFY(finished.wait());
-    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
     QCOMPARE(request->responseBody().size(), page.size());
     QCOMPARE(request->responseBody(), page);
 }
@@ -226,7 +227,7 @@ void TestHttpRequest::followsRedirects()
     request->send();
     QTRY_COMPARE(request->readyState(), 4);
 
-    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
     QCOMPARE(request->status(), 200);
     QCOMPARE(request->responseBody(), "new page"_ba);
     QCOMPARE(callback.states.count(4), 1);
@@ -270,7 +271,7 @@ void TestHttpRequest::manualRedirectEndsAtTheRedirect()
     request->send();
     QTRY_COMPARE(request->readyState(), 4);
 
-    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
     QCOMPARE(request->status(), status);
     QCOMPARE(request->responseHeader("location"), QString::fromLatin1(location));
     QCOMPARE(request->location().toEncoded(), resolved.replace(u"{base}"_s, m_server->baseUrl()).toLatin1());
@@ -291,7 +292,7 @@ void TestHttpRequest::manualModeStillFailsOnErrors()
     request->send();
     QVERIFY(finished.wait());
     QVERIFY(request->failed());
-    QVERIFY2(request->failureReason().contains(u"HTTP 403"_s), qPrintable(request->failureReason()));
+    QVERIFY2(request->failure().status == 403, qPrintable(request->failure().technicalText()));
     QVERIFY(request->location().isEmpty());
 }
 
@@ -307,7 +308,8 @@ void TestHttpRequest::redirectChainsAreBounded()
     request->send();
     QVERIFY(finished.wait());
     QVERIFY(request->failed());
-    QVERIFY2(request->failureReason().contains(u"重定向次数过多"_s), qPrintable(request->failureReason()));
+    QVERIFY2(request->failure().kind == HttpFailure::Kind::TooManyRedirects,
+             qPrintable(request->failure().technicalText()));
     QCOMPARE(m_server->requests().size(), HttpRequest::MaxRedirects + 1);
 }
 
@@ -327,7 +329,7 @@ void TestHttpRequest::redirectAfterPostGoesOnWithGet()
         request->open("POST", url(path), true);
         request->send("q=1");
         QVERIFY(finished.wait());
-        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
         QCOMPARE(request->responseBody(), answer);
     }
 }
@@ -352,7 +354,7 @@ void TestHttpRequest::credentialsStayWithTheirHost()
                       {{"Cookie", "BAIDUID=1"}, {"Authorization", "Bearer k"}, {"Accept-Language", "zh-cn"}});
         request->send();
         QVERIFY(finished.wait());
-        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
         QCOMPARE(m_server->requests().size(), 2);
         const FakeHttpServer::Request& landing = m_server->requests().last();
         const bool sameHost = QByteArray(path) == "/same";
@@ -382,7 +384,7 @@ void TestHttpRequest::cookiesAreKeptForTheirSite()
         request->open("GET", address, true, headers);
         request->send();
         QVERIFY(finished.wait());
-        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
     };
 
     fetch(url("/start"), {});
@@ -399,33 +401,34 @@ void TestHttpRequest::cookiesAreKeptForTheirSite()
 void TestHttpRequest::failures_data()
 {
     QTest::addColumn<FakeHttpServer::Response>("response");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<HttpFailure::Kind>("kind");
 
-    QTest::newRow("HTTP 500") << Response::withStatus(500) << u"HTTP 500"_s;
-    QTest::newRow("HTTP 404") << Response::withStatus(404) << u"HTTP 404"_s;
-    QTest::newRow("HTTP 503 after a redirect") << Response::withStatus(503) << u"HTTP 503"_s;
-    QTest::newRow("redirect without a target") << Response::withStatus(302) << u"HTTP 302"_s;
-    QTest::newRow("connection dropped before the answer") << Response::dropped() << u"网络错误"_s;
+    QTest::newRow("HTTP 500") << Response::withStatus(500) << HttpFailure::Kind::HttpStatus;
+    QTest::newRow("HTTP 404") << Response::withStatus(404) << HttpFailure::Kind::HttpStatus;
+    QTest::newRow("HTTP 503 after a redirect") << Response::withStatus(503) << HttpFailure::Kind::HttpStatus;
+    QTest::newRow("redirect without a target") << Response::withStatus(302) << HttpFailure::Kind::HttpStatus;
+    QTest::newRow("connection dropped before the answer")
+        << Response::dropped() << HttpFailure::Kind::NoAnswer;
     Response partial = Response::text(QByteArray(5000, 'x'));
     partial.dropAfterBytes = 1000;
-    QTest::newRow("connection dropped in the body") << partial << u"网络错误"_s;
+    QTest::newRow("connection dropped in the body") << partial << HttpFailure::Kind::ClosedEarly;
     Response silent = Response::text("late");
     silent.delayMs = 3000;
-    QTest::newRow("server never answers") << silent << u"超时"_s;
+    QTest::newRow("server never answers") << silent << HttpFailure::Kind::Timeout;
     Response broken = Response::text("this is not gzip");
     broken.headers.append({"Content-Encoding"_ba, "gzip"_ba});
-    QTest::newRow("corrupt gzip body") << broken << u"无法解压"_s;
+    QTest::newRow("corrupt gzip body") << broken << HttpFailure::Kind::Corrupt;
     Response layered = Response::text(FakeHttpServer::compress(
         FakeHttpServer::compress("x", FakeHttpServer::Encoding::Gzip), FakeHttpServer::Encoding::Gzip));
     for (int i = 0; i < 40; ++i)
         layered.headers.append({"Content-Encoding"_ba, "gzip"_ba});
-    QTest::newRow("forty Content-Encoding lines") << layered << u"过多层压缩"_s;
+    QTest::newRow("forty Content-Encoding lines") << layered << HttpFailure::Kind::TooManyCodings;
 }
 
 void TestHttpRequest::failures()
 {
     QFETCH(FakeHttpServer::Response, response);
-    QFETCH(QString, reason);
+    QFETCH(HttpFailure::Kind, kind);
 
     const bool viaRedirect = QByteArray(QTest::currentDataTag()).contains("redirect");
     m_server->setHandler([&](const FakeHttpServer::Request& r) {
@@ -442,7 +445,7 @@ void TestHttpRequest::failures()
 
     QVERIFY(clock.elapsed() < 2500);
     QVERIFY(request->failed());
-    QVERIFY2(request->failureReason().contains(reason), qPrintable(request->failureReason()));
+    QVERIFY2(request->failure().kind == kind, qPrintable(request->failure().technicalText()));
     QCOMPARE(callback.states.count(4), 1);
     QCOMPARE(callback.states.last(), 4);
     QTest::qWait(50);
@@ -466,7 +469,8 @@ void TestHttpRequest::failsWhenTheWholeExchangeIsTooSlow()
     QTRY_COMPARE(request->readyState(), 4);
     QVERIFY(clock.elapsed() < 2000);
     QVERIFY(request->failed());
-    QVERIFY2(request->failureReason().contains(u"超时"_s), qPrintable(request->failureReason()));
+    QVERIFY2(request->failure().kind == HttpFailure::Kind::Timeout,
+             qPrintable(request->failure().technicalText()));
     QCOMPARE(callback.states.count(4), 1);
 }
 
@@ -496,7 +500,7 @@ void TestHttpRequest::waitingForAConnectionIsNotTimed()
                              20000);
     QVERIFY2(clock.elapsed() > Timeout, "the requests were not queued; the test proves nothing");
     for (const HttpRequest* request : std::as_const(requests))
-        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
     QCOMPARE(m_server->requests().size(), Count);
 }
 
@@ -533,7 +537,8 @@ void TestHttpRequest::bodySizeIsBounded()
     QVERIFY(finished.wait(5000));
     QCOMPARE(request->failed(), fails);
     if (fails)
-        QVERIFY2(request->failureReason().contains(u"8 MB"_s), qPrintable(request->failureReason()));
+        QVERIFY2(request->failure().kind == HttpFailure::Kind::BodyTooLarge,
+                 qPrintable(request->failure().technicalText()));
     else
         QCOMPARE(request->responseBody().size(), HttpRequest::MaxBodyBytes);
     QVERIFY(request->responseBody().size() <= HttpRequest::MaxBodyBytes);
@@ -579,7 +584,8 @@ void TestHttpRequest::endlessHeaderSectionIsCutOff()
     QVERIFY(finished.wait(60000));
 
     QVERIFY(request->failed());
-    QVERIFY2(request->failureReason().contains(u"响应头过大"_s), qPrintable(request->failureReason()));
+    QVERIFY2(request->failure().kind == HttpFailure::Kind::HeaderTooLarge,
+             qPrintable(request->failure().technicalText()));
     QCOMPARE(request->status(), 0);
     QVERIFY(request->responseBody().isEmpty());
     // The client hung up: the server did not run into its own limit, and what it managed to hand
@@ -606,7 +612,7 @@ void TestHttpRequest::largeButBoundedHeaderSectionIsRead()
     request->open("GET", url("/"), true);
     request->send();
     QVERIFY(finished.wait());
-    QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+    QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
     QCOMPARE(request->responseBody(), "body"_ba);
     QCOMPARE(request->allResponseHeaders().count(u"Set-Cookie: "_s), 150);
 }
@@ -648,16 +654,18 @@ void TestHttpRequest::tlsExchanges()
 
     if (!trusted) {
         QVERIFY(request->failed());
-        QVERIFY2(request->failureReason().startsWith(u"网络错误"_s), qPrintable(request->failureReason()));
+        QVERIFY2(request->failure().kind == HttpFailure::Kind::Network,
+                 qPrintable(request->failure().technicalText()));
         QVERIFY(!request->reachedServer());
         QVERIFY(server.requests().isEmpty());
     } else if (flood) {
-        QVERIFY2(request->failureReason().contains(u"响应头过大"_s), qPrintable(request->failureReason()));
+        QVERIFY2(request->failure().kind == HttpFailure::Kind::HeaderTooLarge,
+                 qPrintable(request->failure().technicalText()));
         QTRY_VERIFY(!server.floods().isEmpty() && server.floods().first().ended);
         QVERIFY(server.floods().first().cutByClient);
         QVERIFY(server.floods().first().bytesSent < 1024 * 1024);
     } else {
-        QVERIFY2(!request->failed(), qPrintable(request->failureReason()));
+        QVERIFY2(!request->failed(), qPrintable(request->failure().technicalText()));
         QCOMPARE(request->responseText(), u"<html>加密</html>"_s);
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().first().target, "/secure?q=1"_ba);

@@ -18,6 +18,8 @@ using Response = FakeHttpServer::Response;
 Q_DECLARE_METATYPE(FakeEngine)
 Q_DECLARE_METATYPE(FakeHttpServer::Response)
 Q_DECLARE_METATYPE(Outcome::Kind)
+Q_DECLARE_METATYPE(HttpFailure::Kind)
+Q_DECLARE_METATYPE(Outcome::Reason)
 
 namespace {
 
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void positionTheDatabaseRefusesIsNotSaved();
     void siteWithoutDomainIsRefused();
     void tasksOfARunRunSideBySide();
+    void redirectsAreLookedAtBeforeTheyAreFollowed_data();
+    void redirectsAreLookedAtBeforeTheyAreFollowed();
     void everyCheckIsRecordedWithItsOutcome();
     void lockedDatabaseEndsTheRunWithoutStalling();
 
@@ -140,12 +144,17 @@ void TestRankTask::findsThePosition_data()
         QTest::addRow("%s: fifth link of page 3", name) << engine << 25 << SiteLink << 25 << u"25"_s;
         QTest::addRow("%s: tenth link of page 10", name) << engine << 100 << SiteLink << 100 << u"100+"_s;
         QTest::addRow("%s: on none of ten pages", name) << engine << 0 << SiteLink << 1000 << u"100+"_s;
-        QTest::addRow("%s: domain in the link's path", name)
-            << engine << 4 << u"http://www.portal.example/go?to=www.keyrank-test.com/"_s << 4 << u"4"_s;
-        QTest::addRow("%s: domain as the tail of a longer host", name)
-            << engine << 7 << u"http://shop.keyrank-test.com.cn/"_s << 7 << u"7"_s;
+        // The site is the host of a result, not any address that mentions it.
+        QTest::addRow("%s: domain in another site's path", name)
+            << engine << 4 << u"http://www.portal.example/go?to=www.keyrank-test.com/"_s << 1000 << u"100+"_s;
+        QTest::addRow("%s: domain inside a longer host", name)
+            << engine << 7 << u"http://shop.keyrank-test.com.cn/"_s << 1000 << u"100+"_s;
+        QTest::addRow("%s: a host that only ends like the domain", name)
+            << engine << 5 << u"http://mykeyrank-test.com/"_s << 1000 << u"100+"_s;
+        QTest::addRow("%s: a subdomain of the site", name)
+            << engine << 7 << u"http://shop.keyrank-test.com/item/1"_s << 7 << u"7"_s;
         QTest::addRow("%s: domain differing in letter case", name)
-            << engine << 2 << u"http://www.KeyRank-Test.com/"_s << 1000 << u"100+"_s;
+            << engine << 2 << u"http://www.KeyRank-Test.com/"_s << 2 << u"2"_s;
     }
 }
 
@@ -204,6 +213,12 @@ void TestRankTask::keywordArrivesWhole_data()
     QTest::newRow("ampersand") << u"花&礼品"_s
                                << "/search?hl=zh-CN&q=%E8%8A%B1%26%E7%A4%BC%E5%93%81&start=0"_ba
                                << "/s?wd=%BB%A8%26%C0%F1%C6%B7&pn=0&usm=1"_ba;
+    // Characters GBK cannot hold go out as GB18030, which holds them all: never as "?".
+    QTest::newRow("emoji") << u"🌹鲜花"_s << "/search?hl=zh-CN&q=%F0%9F%8C%B9%E9%B2%9C%E8%8A%B1&start=0"_ba
+                           << "/s?wd=%949%B55%CF%CA%BB%A8&pn=0&usm=1"_ba;
+    QTest::newRow("bullet") << u"鲜花•速递"_s
+                            << "/search?hl=zh-CN&q=%E9%B2%9C%E8%8A%B1%E2%80%A2%E9%80%9F%E9%80%92&start=0"_ba
+                            << "/s?wd=%CF%CA%BB%A8%816%A61%CB%D9%B5%DD&pn=0&usm=1"_ba;
     QTest::newRow("hash and plus") << u"c# c++ 教程"_s
                                    << "/search?hl=zh-CN&q=c%23%20c%2B%2B%20%E6%95%99%E7%A8%8B&start=0"_ba
                                    << "/s?wd=c%23%20c%2B%2B%20%BD%CC%B3%CC&pn=0&usm=1"_ba;
@@ -247,7 +262,7 @@ void TestRankTask::failedPageEndsTheTask_data()
     QTest::addColumn<int>("failingPage");
     QTest::addColumn<FakeHttpServer::Response>("response");
     QTest::addColumn<Outcome::Kind>("kind");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<HttpFailure::Kind>("failure");
 
     Response late = Response::text("<html></html>");
     late.delayMs = TimeoutMs * 4;
@@ -255,23 +270,24 @@ void TestRankTask::failedPageEndsTheTask_data()
     cutShort.dropAfterBytes = 500;
 
     QTest::newRow("Google page 1, HTTP 503") << FakeEngine::Google << 1 << Response::withStatus(503)
-                                             << Outcome::Kind::NetworkError << u"HTTP 503"_s;
+                                             << Outcome::Kind::NetworkError << HttpFailure::Kind::HttpStatus;
     QTest::newRow("Google page 4, timed out")
-        << FakeEngine::Google << 4 << late << Outcome::Kind::NetworkError << u"超时"_s;
+        << FakeEngine::Google << 4 << late << Outcome::Kind::NetworkError << HttpFailure::Kind::Timeout;
     QTest::newRow("Baidu page 1, connection dropped")
-        << FakeEngine::Baidu << 1 << cutShort << Outcome::Kind::NetworkError << u"网络错误"_s;
+        << FakeEngine::Baidu << 1 << cutShort << Outcome::Kind::NetworkError
+        << HttpFailure::Kind::ClosedEarly;
     QTest::newRow("Baidu page 4, HTTP 500") << FakeEngine::Baidu << 4 << Response::withStatus(500)
-                                            << Outcome::Kind::NetworkError << u"HTTP 500"_s;
+                                            << Outcome::Kind::NetworkError << HttpFailure::Kind::HttpStatus;
     QTest::newRow("Baidu page 10, HTTP 403") << FakeEngine::Baidu << 10 << Response::withStatus(403)
-                                             << Outcome::Kind::NetworkError << u"HTTP 403"_s;
+                                             << Outcome::Kind::NetworkError << HttpFailure::Kind::HttpStatus;
     // Answered, but with no results at all: a verification page or an unknown layout.
     const Response captcha =
         Response::text("<html><head><title>unusual traffic</title></head><body><form action=\"/sorry\">"
                        "<input name=\"captcha\"></form></body></html>");
     QTest::newRow("Google page 1, verification page")
-        << FakeEngine::Google << 1 << captcha << Outcome::Kind::Unparseable << QString();
+        << FakeEngine::Google << 1 << captcha << Outcome::Kind::Unparseable << HttpFailure::Kind::None;
     QTest::newRow("Baidu page 3, verification page")
-        << FakeEngine::Baidu << 3 << captcha << Outcome::Kind::Unparseable << QString();
+        << FakeEngine::Baidu << 3 << captcha << Outcome::Kind::Unparseable << HttpFailure::Kind::None;
 }
 
 void TestRankTask::failedPageEndsTheTask()
@@ -280,7 +296,7 @@ void TestRankTask::failedPageEndsTheTask()
     QFETCH(int, failingPage);
     QFETCH(FakeHttpServer::Response, response);
     QFETCH(Outcome::Kind, kind);
-    QFETCH(QString, reason);
+    QFETCH(HttpFailure::Kind, failure);
 
     const KeywordEntry keyword = m_keywords.first();
     // An earlier run today stored a position; a failed run leaves it alone.
@@ -295,12 +311,12 @@ void TestRankTask::failedPageEndsTheTask()
     const RunSummary summary = rank({keyword}, {engine});
 
     QCOMPARE(summary.results.size(), 1);
-    const TaskResult& failure = summary.results.at(0);
-    QCOMPARE(failure.engineKey, engine == FakeEngine::Google ? u"google"_s : u"baidu"_s);
-    QCOMPARE(failure.target.keyword, keyword);
-    QCOMPARE(failure.outcome.kind, kind);
-    QCOMPARE(failure.outcome.page, failingPage);
-    QVERIFY2(failure.outcome.detail.contains(reason), qPrintable(failure.outcome.detail));
+    const TaskResult& result = summary.results.at(0);
+    QCOMPARE(result.engineKey, engine == FakeEngine::Google ? u"google"_s : u"baidu"_s);
+    QCOMPARE(result.target.keyword, keyword);
+    QCOMPARE(result.outcome.kind, kind);
+    QCOMPARE(result.outcome.page, failingPage);
+    QCOMPARE(result.outcome.http.kind, failure);
     QCOMPARE(storedPosition(engine, keyword.id), u"7"_s);
     const QByteArrayList pagesAsked = offsets(m_engines->queries(engine));
     QCOMPARE(pagesAsked.last(), QByteArray::number((failingPage - 1) * 10));
@@ -355,6 +371,61 @@ void TestRankTask::tasksOfARunRunSideBySide()
     QCOMPARE(summary.failures().at(0).target.keyword, m_keywords[1]);
     QCOMPARE(summary.countOf(u"google"_s, Outcome::Kind::Found), 2);
     QCOMPARE(summary.countOf(u"google"_s, Outcome::Kind::NotFound), 1);
+}
+
+void TestRankTask::redirectsAreLookedAtBeforeTheyAreFollowed_data()
+{
+    QTest::addColumn<QByteArray>("location"); // where /s sends the program; "@" is this server
+    QTest::addColumn<Outcome::Kind>("kind");
+    QTest::addColumn<Outcome::Reason>("reason");
+    QTest::addColumn<QByteArrayList>("paths"); // what the server was asked, in order
+
+    QTest::newRow("to the results, on the engine's own host")
+        << "/results"_ba << Outcome::Kind::Found << Outcome::Reason::None << QByteArrayList{"/s", "/results"};
+    // A captcha says so by where it sends the browser; following it would read the captcha page.
+    QTest::newRow("to a captcha page") << "/sorry/index?continue=x"_ba << Outcome::Kind::Blocked
+                                       << Outcome::Reason::None << QByteArrayList{"/s"};
+    QTest::newRow("to another site") << "http://elsewhere.example/s"_ba << Outcome::Kind::NetworkError
+                                     << Outcome::Reason::RedirectElsewhere << QByteArrayList{"/s"};
+    QTest::newRow("round in circles") << "/s"_ba << Outcome::Kind::NetworkError
+                                      << Outcome::Reason::TooManyRedirects << QByteArrayList(6, "/s");
+}
+
+void TestRankTask::redirectsAreLookedAtBeforeTheyAreFollowed()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(Outcome::Kind, kind);
+    QFETCH(Outcome::Reason, reason);
+    QFETCH(QByteArrayList, paths);
+
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    server.setHandler([&](const FakeHttpServer::Request& request) {
+        if (request.path() == "/results")
+            return Response::text("<a href=\"" + SiteLink.toUtf8() + "\">site</a>");
+        return Response::redirect(location);
+    });
+    EngineProfile profile = m_engines->profile(FakeEngine::Google, TimeoutMs);
+    profile.request.urlTemplate = server.baseUrl() + u"/s?q={q}"_s;
+    profile.request.maxRedirects = 5;
+    profile.page.linkRegex = uR"re(href="(.*?)")re"_s;
+    EngineProfile::BlockRule sorry;
+    sorry.kind = EngineProfile::BlockKind::Captcha;
+    sorry.locationRegex = u"/sorry/"_s;
+    profile.blocked = {sorry};
+
+    RankingRun run(m_db->database(), *m_fetchers);
+    QSignalSpy finished(&run, &RankingRun::finished);
+    run.start({{m_db->currentSite().siteId, u"测试花店"_s, Domain, {m_keywords.first()}}}, {profile});
+    QVERIFY(finished.wait(10000));
+
+    const Outcome& outcome = run.summary().results.value(0).outcome;
+    QCOMPARE(outcome.kind, kind);
+    QCOMPARE(outcome.reason, reason);
+    QByteArrayList asked;
+    for (const FakeHttpServer::Request& request : server.requests())
+        asked.append(request.path());
+    QCOMPARE(asked, paths);
 }
 
 void TestRankTask::everyCheckIsRecordedWithItsOutcome()

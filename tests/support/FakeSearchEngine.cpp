@@ -265,7 +265,7 @@ FakeHttpServer::Response FakeSearchEngine::answer(const FakeHttpServer::Request&
         query.offset = parameter(request.query(), "start");
     } else if (request.path() == "/s") {
         query.engine = FakeEngine::Baidu;
-        QStringDecoder fromGbk("GBK", QStringConverter::Flag::Stateless);
+        QStringDecoder fromGbk("GB18030", QStringConverter::Flag::Stateless);
         query.keyword = fromGbk.decode(formDecoded(parameter(request.query(), "wd")));
         query.offset = parameter(request.query(), "pn");
     } else {
