@@ -58,6 +58,9 @@ struct EngineProfile
         QStringList ownHosts;
         int maxRedirects = 5;
         int timeoutMs = 30000;
+        // The proxy in front of the engine (see ProxyAddress); empty: the system's settings.
+        // Google cannot be reached from mainland China without one.
+        QString proxy;
     };
 
     struct Response

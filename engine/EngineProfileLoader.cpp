@@ -1,5 +1,7 @@
 #include "EngineProfileLoader.h"
 
+#include "ProxyAddress.h"
+
 #include "JsonLineMap.h"
 #include "PageCharset.h"
 #include "XPathExpression.h"
@@ -410,7 +412,7 @@ void ProfileParser::readRequest(const QJsonObject& request, EngineProfile::Reque
     const QString path = u"request"_s;
     checkKeys(request, path,
               {u"url"_s, u"keywordEncoding"_s, u"pageSize"_s, u"maxPages"_s, u"headers"_s, u"cookies"_s,
-               u"ownHosts"_s, u"maxRedirects"_s, u"timeoutSeconds"_s});
+               u"ownHosts"_s, u"maxRedirects"_s, u"timeoutSeconds"_s, u"proxy"_s});
     if (const std::optional<QString> url = text(request, path, u"url"_s, true)) {
         out.urlTemplate = url->trimmed();
         readUrl(out.urlTemplate, mode);
@@ -429,6 +431,14 @@ void ProfileParser::readRequest(const QJsonObject& request, EngineProfile::Reque
     out.maxPages = integer(request, path, u"maxPages"_s, 1, 100).value_or(out.maxPages);
     out.maxRedirects = integer(request, path, u"maxRedirects"_s, 0, 20).value_or(out.maxRedirects);
     out.timeoutMs = milliseconds(request, path, u"timeoutSeconds"_s, 600, false).value_or(out.timeoutMs);
+    if (const std::optional<QString> proxy = text(request, path, u"proxy"_s)) {
+        if (ProxyAddress::parse(*proxy).ok())
+            out.proxy = proxy->trimmed();
+        else
+            fail(join(path, u"proxy"_s),
+                 u"request.proxy 应写成 http://主机:端口 或 socks5://用户名:密码@主机:端口，不能是“%1”"_s.arg(
+                     *proxy));
+    }
     out.headers = readPairs(request, u"headers"_s, false);
     out.cookies = readPairs(request, u"cookies"_s, true);
     if (const std::optional<QJsonArray> hosts = array(request, path, u"ownHosts"_s)) {

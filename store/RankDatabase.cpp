@@ -126,6 +126,7 @@ StoreResult RankDatabase::DeleteSite(qint64 siteId)
         m_connection.execute(u"DELETE FROM t_rank WHERE key_id IN (SELECT ID FROM t_key WHERE site_id=?)"_s,
                              {siteId}) &&
         m_connection.execute(u"DELETE FROM t_key WHERE site_id=?"_s, {siteId}) &&
+        m_connection.execute(u"DELETE FROM t_site_engine WHERE site_id=?"_s, {siteId}) &&
         m_connection.execute(u"DELETE FROM t_site WHERE ID=?"_s, {siteId});
     if (!deleted)
         return failure();

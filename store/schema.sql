@@ -85,4 +85,20 @@ CREATE UNIQUE INDEX ux_rank_key_day_engine ON t_rank(key_id, "date", engine);
 -- for every page; hence INDEXED BY.
 CREATE INDEX ix_rank_day ON t_rank("date", key_id);
 
+-- The program's settings, one value per name, e.g. 'engine.google.profile' (which profile asks
+-- Google), 'engine.baidu.proxy' (the proxy in front of Baidu), 'profile.<id>.apiKey'.
+CREATE TABLE t_setting (
+    name  TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+
+-- The engines a site is ranked on, in the order its columns show. A site without rows here is
+-- ranked on the program's default engines.
+CREATE TABLE t_site_engine (
+    site_id  INTEGER NOT NULL,
+    engine   TEXT    NOT NULL,
+    ordinal  INTEGER NOT NULL,
+    PRIMARY KEY (site_id, engine)
+);
+
 PRAGMA user_version = 1;
