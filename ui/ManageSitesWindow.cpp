@@ -2,9 +2,11 @@
 #include "ui_ManageSitesWindow.h"
 
 #include "CurrentSite.h"
+#include "MessageBox.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "SiteListView.h"
+#include "SiteRecordCount.h"
 #include "UserTexts.h"
 
 ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
@@ -23,6 +25,18 @@ ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
 
 ManageSitesWindow::~ManageSitesWindow() = default;
 
+bool ManageSitesWindow::confirmDeletion(qint64 siteId, const QString& siteName)
+{
+    // Years of history go with a site, and nothing brings them back: say how much, and let No be
+    // the answer Enter gives.
+    const SiteRecordCount::Result counted = SiteRecordCount::read(m_database.connection(), siteId);
+    const QString question = counted.ok()
+                                 ? UserTexts::confirmSiteDeletion(siteName, counted.keywords, counted.records)
+                                 : UserTexts::confirmSiteDeletionUncounted(siteName);
+    return MessageBox::show(this, QMessageBox::Warning, UserTexts::noticeTitle(), question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 void ManageSitesWindow::deleteSelectedSite()
 {
     const QList<QTreeWidgetItem*> selected = m_ui->超级列表框1->selectedItems();
@@ -35,6 +49,8 @@ void ManageSitesWindow::deleteSelectedSite()
         Notices::inform(this, UserTexts::currentSiteCannotBeDeleted());
         return;
     }
+    if (!confirmDeletion(siteId, SiteNameOf(*row)))
+        return;
 
     const StoreResult deleted = m_database.DeleteSite(siteId);
     if (deleted.status == StoreResult::Status::NotFound) {

@@ -62,3 +62,8 @@ qint64 SiteIdOf(const QTreeWidgetItem& item)
 {
     return item.data(NameColumn, Qt::UserRole).toLongLong();
 }
+
+QString SiteNameOf(const QTreeWidgetItem& item)
+{
+    return item.text(NameColumn);
+}

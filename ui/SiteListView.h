@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 class Connection;
 class QTreeWidget;
@@ -19,3 +19,4 @@ void ShowSiteList(QWidget* window, QTreeWidget& list, Connection& connection);
 
 // The site ID a row stands for, whole: IDs are 64-bit.
 qint64 SiteIdOf(const QTreeWidgetItem& item);
+QString SiteNameOf(const QTreeWidgetItem& item);

@@ -129,6 +129,18 @@ QString currentSiteCannotBeDeleted()
     return u"对不起，当前网站不能删除。"_s;
 }
 
+QString confirmSiteDeletion(const QString& siteName, qint64 keywords, qint64 records)
+{
+    return u"您选择的网站是：%1\n它的 %2 个关键词和 %3 条排名记录会和它一起删除，删除后无法恢复。\n"
+           u"您真的要删除这个网站吗？"_s.arg(siteName, QString::number(keywords), QString::number(records));
+}
+
+QString confirmSiteDeletionUncounted(const QString& siteName)
+{
+    return u"您选择的网站是：%1\n它的全部关键词和排名记录会和它一起删除，删除后无法恢复。\n"
+           u"您真的要删除这个网站吗？"_s.arg(siteName);
+}
+
 QString siteDeleted()
 {
     return u"您所选择的网站已经成功被删除!"_s;

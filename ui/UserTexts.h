@@ -41,6 +41,9 @@ QString siteNotAdded();
 
 // Managing sites
 QString currentSiteCannotBeDeleted();
+// Asked before a site goes with its keywords and history; the second when they could not be counted.
+QString confirmSiteDeletion(const QString& siteName, qint64 keywords, qint64 records);
+QString confirmSiteDeletionUncounted(const QString& siteName);
 QString siteDeleted();
 QString siteNotDeleted();
 QString siteAndDataKept();

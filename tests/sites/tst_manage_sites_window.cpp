@@ -14,6 +14,9 @@ private Q_SLOTS:
     void listsEverySite();
     void deleteWithoutSelectionDoesNothing();
     void currentSiteCannotBeDeleted();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void uncountableSiteIsStillNamedInTheQuestion();
     void deleteRemovesSiteWithItsKeywordsAndRecords();
     void failedDeleteKeepsSiteAndRow();
     void unreadableSiteListIsReported();
@@ -59,6 +62,17 @@ struct Window
             u"SELECT count(*) FROM t_order WHERE key_id IN (SELECT ID FROM t_key WHERE site_id=?)"_s, {site});
     }
 };
+
+// The question asked before a site is deleted: No is what Enter answers.
+Notice deletionQuestion(const QString& site, int keywords, int records)
+{
+    return {QMessageBox::Warning, u"温馨提示"_s,
+            u"您选择的网站是：%1\n它的 %2 个关键词和 %3 条排名记录会和它一起删除，删除后无法恢复。\n"
+            u"您真的要删除这个网站吗？"_s.arg(site)
+                .arg(keywords)
+                .arg(records),
+            QMessageBox::Yes | QMessageBox::No};
+}
 
 } // namespace
 
@@ -120,14 +134,76 @@ void TestManageSitesWindow::currentSiteCannotBeDeleted()
     QCOMPARE(w.recordsOf(w.b), 1);
 }
 
+void TestManageSitesWindow::deleteAsksFirst_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<std::optional<MessageBox::Button>>("answer");
+    QTest::addColumn<Notice>("question");
+    QTest::addColumn<bool>("deleted");
+
+    const auto yes = std::optional<MessageBox::Button>(QMessageBox::Yes);
+    const auto no = std::optional<MessageBox::Button>(QMessageBox::No);
+    const auto enter = std::optional<MessageBox::Button>();
+    QTest::newRow("No") << 2 << no << deletionQuestion(u"丙站"_s, 3, 2) << false;
+    QTest::newRow("Enter answers No") << 2 << enter << deletionQuestion(u"丙站"_s, 3, 2) << false;
+    QTest::newRow("Yes") << 2 << yes << deletionQuestion(u"丙站"_s, 3, 2) << true;
+    QTest::newRow("Yes, other site") << 0 << yes << deletionQuestion(u"甲站"_s, 2, 2) << true;
+}
+
+void TestManageSitesWindow::deleteAsksFirst()
+{
+    QFETCH(int, row);
+    QFETCH(std::optional<MessageBox::Button>, answer);
+    QFETCH(Notice, question);
+    QFETCH(bool, deleted);
+
+    Window w;
+    const qint64 site = row == 0 ? w.a : w.c;
+    const qint64 keywords = w.keywordsOf(site);
+    const qint64 records = w.recordsOf(site);
+    w.open();
+    selectRow(w.list(), row);
+    if (answer)
+        MessageBox::setNextAnswer(*answer);
+    w.button(1)->click();
+
+    QList<Notice> expected{question};
+    if (deleted)
+        expected.append(info(u"您所选择的网站已经成功被删除!"_s));
+    QCOMPARE(shownNotices(), expected);
+    QCOMPARE(w.list().topLevelItemCount(), deleted ? 2 : 3);
+    QCOMPARE(w.f.scalar(u"SELECT count(*) FROM t_site WHERE ID=?"_s, {site}), deleted ? 0 : 1);
+    QCOMPARE(w.keywordsOf(site), deleted ? 0 : keywords);
+    QCOMPARE(w.recordsOf(site), deleted ? 0 : records);
+}
+
+void TestManageSitesWindow::uncountableSiteIsStillNamedInTheQuestion()
+{
+    Window w;
+    w.f.exec(u"ALTER TABLE t_order RENAME TO t_order_elsewhere"_s);
+    w.open();
+    selectRow(w.list(), 0);
+    MessageBox::setNextAnswer(QMessageBox::No);
+    w.button(1)->click();
+
+    const Notice uncounted{QMessageBox::Warning, u"温馨提示"_s,
+                           u"您选择的网站是：甲站\n它的全部关键词和排名记录会和它一起删除，删除后无法恢复。\n"
+                           u"您真的要删除这个网站吗？"_s,
+                           QMessageBox::Yes | QMessageBox::No};
+    QCOMPARE(shownNotices(), QList<Notice>{uncounted});
+    QCOMPARE(w.f.count(u"t_site"_s), 3);
+}
+
 void TestManageSitesWindow::deleteRemovesSiteWithItsKeywordsAndRecords()
 {
     Window w;
     w.open();
     selectRow(w.list(), 2);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     w.button(1)->click();
 
-    QCOMPARE(shownNotices(), QList<Notice>{info(u"您所选择的网站已经成功被删除!"_s)});
+    QCOMPARE(shownNotices(),
+             (QList<Notice>{deletionQuestion(u"丙站"_s, 3, 2), info(u"您所选择的网站已经成功被删除!"_s)}));
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s}));
     QVERIFY(w.window->isVisible());
     QCOMPARE(w.f.scalar(u"SELECT count(*) FROM t_site WHERE ID=?"_s, {w.c}), 0);
@@ -141,8 +217,10 @@ void TestManageSitesWindow::deleteRemovesSiteWithItsKeywordsAndRecords()
     // The window stays open for the next one.
     MessageBox::clearShown();
     selectRow(w.list(), 0);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     w.button(1)->click();
-    QCOMPARE(shownNotices(), QList<Notice>{info(u"您所选择的网站已经成功被删除!"_s)});
+    QCOMPARE(shownNotices(),
+             (QList<Notice>{deletionQuestion(u"甲站"_s, 2, 2), info(u"您所选择的网站已经成功被删除!"_s)}));
     QCOMPARE(siteNames(w.list()), QStringList{u"乙站"_s});
     QCOMPARE(w.f.count(u"t_site"_s), 1);
 }
@@ -153,9 +231,12 @@ void TestManageSitesWindow::failedDeleteKeepsSiteAndRow()
     w.f.failWrites(u"DELETE"_s, u"t_site"_s);
     w.open();
     selectRow(w.list(), 0);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     w.button(1)->click();
 
-    QVERIFY(shownOneWriteError(u"网站没有删除"_s));
+    QCOMPARE(shownNotices().size(), 2);
+    QCOMPARE(shownNotices().constFirst(), deletionQuestion(u"甲站"_s, 2, 2));
+    QVERIFY(isWriteError(shownNotices().constLast(), u"网站没有删除"_s));
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s, u"丙站"_s}));
     QCOMPARE(w.f.count(u"t_site"_s), 3);
     QCOMPARE(w.keywordsOf(w.a), 2);
