@@ -1,6 +1,7 @@
 #include "AddSiteWindow.h"
 #include "ui_AddSiteWindow.h"
 
+#include "DomainInput.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "UserTexts.h"
@@ -90,10 +91,18 @@ void AddSiteWindow::saveSite()
         m_ui->编辑框1->setFocus();
         return;
     }
-    const QString domain = m_ui->编辑框2->text().trimmed();
-    if (domain.isEmpty()) {
+    const QString typedDomain = m_ui->编辑框2->text().trimmed();
+    if (typedDomain.isEmpty()) {
         Notices::inform(this, UserTexts::siteDomainRequired());
         m_ui->编辑框2->setFocus();
+        return;
+    }
+    // Stored as typed, "https://www.Example.com/index.html" could never match a result link.
+    const std::optional<QString> domain = DomainInput::normalized(typedDomain);
+    if (!domain) {
+        Notices::inform(this, UserTexts::siteDomainInvalid(typedDomain));
+        m_ui->编辑框2->setFocus();
+        m_ui->编辑框2->selectAll();
         return;
     }
 
@@ -103,7 +112,7 @@ void AddSiteWindow::saveSite()
         keywords.append({0, m_ui->列表框1->item(row)->text()});
 
     // Refused or failed, the window stays open with what the user typed.
-    const StoreResult added = m_database.AddSite(name, domain, keywords, !keywords.isEmpty());
+    const StoreResult added = m_database.AddSite(name, *domain, keywords, !keywords.isEmpty());
     if (added.status == StoreResult::Status::Duplicate) {
         Notices::inform(this, UserTexts::siteDomainDuplicate());
         m_ui->编辑框2->setFocus();

@@ -109,6 +109,11 @@ QString siteDomainRequired()
     return u"网站域名不能为空！"_s;
 }
 
+QString siteDomainInvalid(const QString& typed)
+{
+    return u"“%1”不是一个网站域名。\n请只填写网站的域名，例如：example.com 或 www.example.com"_s.arg(typed);
+}
+
 QString siteDomainDuplicate()
 {
     return u"对不起,该域名的网站已经存在，请不要重复添加。"_s;

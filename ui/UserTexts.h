@@ -35,6 +35,7 @@ QString keywordTextEmptyOnChange();
 QString selectKeywordToRemove();
 QString siteNameRequired();
 QString siteDomainRequired();
+QString siteDomainInvalid(const QString& typed);
 QString siteDomainDuplicate();
 QString siteAdded();
 QString siteNotAdded();

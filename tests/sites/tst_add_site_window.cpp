@@ -32,6 +32,9 @@ private Q_SLOTS:
     void saveRefusesMissingNameOrDomain_data();
     void saveRefusesMissingNameOrDomain();
     void saveStoresSiteWithItsKeywords();
+    void domainIsStoredAsItsHost();
+    void notADomainIsRefusedAndKept_data();
+    void notADomainIsRefusedAndKept();
     void saveWithoutKeywordsClosesQuietly();
     void knownDomainKeepsEverythingTyped();
     void failedWriteKeepsEverythingTyped();
@@ -351,6 +354,50 @@ void TestAddSiteWindow::saveStoresSiteWithItsKeywords()
     // The new site does not become current.
     QCOMPARE(w.f.scalar(u"SELECT focus FROM t_site WHERE ID=?"_s, {site}), 0);
     QCOMPARE(w.f.currentSite().siteId, current);
+}
+
+void TestAddSiteWindow::domainIsStoredAsItsHost()
+{
+    Window w;
+    w.f.addSite(u"旧站"_s, u"old.example"_s);
+    w.type(1, u"测试站"_s);
+    w.type(2, u"https://www.Test-Site.com/index.html"_s);
+    w.button(4)->click();
+
+    QVERIFY(shownNotices().isEmpty());
+    QCOMPARE(w.window.result(), int(QDialog::Accepted));
+    QCOMPARE(w.f.texts(u"SELECT site_domain FROM t_site ORDER BY ID"_s),
+             (QStringList{u"old.example"_s, u"www.test-site.com"_s}));
+}
+
+void TestAddSiteWindow::notADomainIsRefusedAndKept_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a word") << u"测试"_s;
+    QTest::newRow("a scheme") << u"http://"_s;
+    QTest::newRow("spaces inside") << u"my site.com"_s;
+}
+
+void TestAddSiteWindow::notADomainIsRefusedAndKept()
+{
+    QFETCH(QString, typed);
+
+    Window w;
+    w.type(1, u"甲站"_s);
+    w.type(2, typed);
+    w.addKeywords({u"一"_s});
+    w.button(4)->click();
+
+    QCOMPARE(shownNotices(),
+             QList<Notice>{info(
+                 u"“%1”不是一个网站域名。\n请只填写网站的域名，例如：example.com 或 www.example.com"_s.arg(
+                     typed))});
+    QVERIFY(w.stillOpen());
+    QCOMPARE(w.window.focusWidget(), w.edit(2));
+    QCOMPARE(w.edit(1)->text(), u"甲站"_s);
+    QCOMPARE(w.edit(2)->text(), typed);
+    QCOMPARE(w.keywords(), QStringList{u"一"_s});
+    QCOMPARE(w.f.count(u"t_site"_s), 0);
 }
 
 void TestAddSiteWindow::saveWithoutKeywordsClosesQuietly()
