@@ -2,6 +2,7 @@
 #include "ui_AddSiteWindow.h"
 
 #include "DomainInput.h"
+#include "KeywordLines.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "UserTexts.h"
@@ -16,6 +17,7 @@ AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
     // keyword rather than saving the whole site half-typed.
     connect(m_ui->按钮1, &QPushButton::clicked, this, &AddSiteWindow::addKeyword);
     connect(m_ui->编辑框3, &QLineEdit::returnPressed, this, &AddSiteWindow::addKeyword);
+    connect(m_ui->编辑框3, &QLineEdit::textEdited, this, &AddSiteWindow::takePastedLines);
     connect(m_ui->按钮2, &QPushButton::clicked, this, &AddSiteWindow::changeKeyword);
     connect(m_ui->编辑框4, &QLineEdit::returnPressed, this, &AddSiteWindow::changeKeyword);
     connect(m_ui->按钮3, &QPushButton::clicked, this, &AddSiteWindow::removeKeyword);
@@ -40,9 +42,21 @@ void AddSiteWindow::addKeyword()
         m_ui->编辑框3->setFocus();
         return;
     }
-    // Kept as typed: the store trims keywords when it saves them.
-    m_ui->列表框1->addItem(keyword);
+    // Kept as typed, one item per line: the store trims keywords when it saves them.
+    m_ui->列表框1->addItems(KeywordLines::split(keyword));
     m_ui->编辑框3->clear();
+}
+
+void AddSiteWindow::takePastedLines(const QString& text)
+{
+    // A one-line field keeps pasted line breaks; several keywords pasted at once go straight
+    // into the list, one a line, where the user sees them apart.
+    if (!KeywordLines::hasLineBreak(text))
+        return;
+    if (KeywordLines::split(text).isEmpty())
+        m_ui->编辑框3->clear();
+    else
+        addKeyword();
 }
 
 void AddSiteWindow::changeKeyword()

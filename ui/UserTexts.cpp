@@ -49,6 +49,16 @@ QString addKeywordPrompt()
     return u"请输入您要添加的关键词"_s;
 }
 
+QString addKeywordPlaceholder()
+{
+    return u"每行一个关键词，可以一次粘贴多行"_s;
+}
+
+QString keywordsAdded(int added, int skipped)
+{
+    return u"已添加 %1 个关键词，跳过 %2 个"_s.arg(added).arg(skipped);
+}
+
 QString keywordAdded()
 {
     return u"关键词已经成功添加，如需获取今日的排名数据。请点击 '统计排名'。"_s;

@@ -21,7 +21,9 @@ QString siteNoLongerExists();
 // Keywords
 QString addKeywordTitle();
 QString addKeywordPrompt();
+QString addKeywordPlaceholder();
 QString keywordAdded();
+QString keywordsAdded(int added, int skipped);
 QString keywordDuplicate();
 QString selectKeywordToDelete();
 QString confirmKeywordDeletion(const QString& keyword);

@@ -4,6 +4,7 @@ target_sources(keyrank_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AddSiteWindow.ui
     ${CMAKE_CURRENT_LIST_DIR}/DomainInput.cpp ${CMAKE_CURRENT_LIST_DIR}/DomainInput.h
     ${CMAKE_CURRENT_LIST_DIR}/KeywordCommands.cpp ${CMAKE_CURRENT_LIST_DIR}/KeywordCommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/KeywordLines.cpp ${CMAKE_CURRENT_LIST_DIR}/KeywordLines.h
     ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/ManageSitesWindow.ui
     ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.h

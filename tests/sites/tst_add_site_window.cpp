@@ -1,6 +1,7 @@
 #include "AddSiteWindow.h"
 #include "SiteWindowHelpers.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@ private Q_SLOTS:
 
     void addKeyword_data();
     void addKeyword();
+    void pastedLinesBecomeOneKeywordEach_data();
+    void pastedLinesBecomeOneKeywordEach();
     void enterInSiteFieldsSavesNothing();
     void selectingAKeywordShowsIt();
     void changeKeyword_data();
@@ -192,6 +195,37 @@ void TestAddSiteWindow::addKeyword()
     QCOMPARE(shownNotices(), expectedNotices);
     if (!expectedNotices.isEmpty())
         QCOMPARE(w.window.focusWidget(), w.edit(3));
+    QVERIFY(w.stillOpen());
+}
+
+void TestAddSiteWindow::pastedLinesBecomeOneKeywordEach_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("expectedList");
+    QTest::addColumn<QString>("expectedField");
+
+    QTest::newRow("several lines") << u"一\n二\r\n\n 三 \n"_s << QStringList{u"一"_s, u"二"_s, u" 三 "_s}
+                                   << QString();
+    QTest::newRow("blank lines only") << u"\n \n"_s << QStringList() << QString();
+    // One line waits in the field for "添加", as typed text does.
+    QTest::newRow("one line") << u"单个"_s << QStringList() << u"单个"_s;
+}
+
+void TestAddSiteWindow::pastedLinesBecomeOneKeywordEach()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, expectedList);
+    QFETCH(QString, expectedField);
+
+    Window w;
+    w.addKeywords({u"已有"_s});
+    QGuiApplication::clipboard()->setText(pasted);
+    w.edit(3)->setFocus();
+    QTest::keySequence(w.edit(3), QKeySequence::Paste);
+
+    QCOMPARE(w.keywords(), QStringList{u"已有"_s} + expectedList);
+    QCOMPARE(w.edit(3)->text(), expectedField);
+    QVERIFY(shownNotices().isEmpty());
     QVERIFY(w.stillOpen());
 }
 
