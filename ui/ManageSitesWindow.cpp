@@ -5,15 +5,29 @@
 #include "MessageBox.h"
 #include "Notices.h"
 #include "RankDatabase.h"
+#include "ResizeAnchors.h"
 #include "SiteListView.h"
 #include "SiteRecordCount.h"
 #include "UserTexts.h"
+
+namespace {
+
+const QSize MinimumSize(360, 220);
+
+} // namespace
 
 ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ManageSitesWindow>()), m_database(database)
 {
     m_ui->setupUi(this);
-    setFixedSize(size());
+    // Resizable, so long names and domains can be read; at its first size everything sits where
+    // the layout puts it.
+    setMinimumSize(MinimumSize);
+    auto* anchors = new ResizeAnchors(*this);
+    anchors->anchor(*m_ui->超级列表框1,
+                    ResizeAnchors::Left | ResizeAnchors::Top | ResizeAnchors::Right | ResizeAnchors::Bottom);
+    anchors->anchor(*m_ui->按钮1, ResizeAnchors::Left | ResizeAnchors::Bottom);
+    anchors->anchor(*m_ui->按钮2, ResizeAnchors::Right | ResizeAnchors::Bottom);
     SetUpSiteList(*m_ui->超级列表框1);
 
     // "删除选中" is never the default button: Enter must not delete a site.

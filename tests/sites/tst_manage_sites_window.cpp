@@ -12,6 +12,7 @@ private Q_SLOTS:
 
     void layout();
     void listsEverySite();
+    void resizesWithItsList();
     void deleteWithoutSelectionDoesNothing();
     void currentSiteCannotBeDeleted();
     void deleteAsksFirst_data();
@@ -105,13 +106,34 @@ void TestManageSitesWindow::listsEverySite()
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s, u"丙站"_s}));
     QCOMPARE(w.list().topLevelItem(1)->text(3), u"是"_s);
     QCOMPARE(w.list().topLevelItem(2)->text(2), u"3"_s);
+    // The current site's row is the selected one, so 删除选中 right away only meets the refusal.
+    QCOMPARE(w.list().selectedItems(), QList<QTreeWidgetItem*>{w.list().topLevelItem(1)});
     QVERIFY(shownNotices().isEmpty());
+}
+
+void TestManageSitesWindow::resizesWithItsList()
+{
+    Window w;
+    w.open();
+    QVERIFY(w.window->minimumSize() != w.window->maximumSize());
+
+    w.window->resize(803, 539);
+    QCOMPARE(w.list().geometry(), QRect(8, 16, 781, 432));
+    QCOMPARE(w.button(1)->geometry(), QRect(32, 464, 80, 32));
+    QCOMPARE(w.button(2)->geometry(), QRect(692, 464, 80, 32));
+
+    w.window->resize(503, 339);
+    QCOMPARE(w.list().geometry(), QRect(8, 16, 481, 232));
+    QCOMPARE(w.button(1)->geometry(), QRect(32, 264, 80, 32));
+    QCOMPARE(w.button(2)->geometry(), QRect(392, 264, 80, 32));
 }
 
 void TestManageSitesWindow::deleteWithoutSelectionDoesNothing()
 {
     Window w;
     w.open();
+    // Only a deliberate Ctrl+click leaves the list without a selection.
+    w.list().clearSelection();
     w.button(1)->click();
 
     QVERIFY(shownNotices().isEmpty());
