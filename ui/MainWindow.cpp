@@ -12,6 +12,7 @@
 #include "UserTexts.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,8 +140,12 @@ void MainWindow::RefreshRankingGrid()
 
 void MainWindow::OpenSupportForum()
 {
-    if (m_guideUrl.isValid() && m_openUrl)
-        m_openUrl(m_guideUrl);
+    if (!m_guideUrl.isValid() || !m_openUrl || m_openUrl(m_guideUrl))
+        return;
+    // Without a web browser the link would do nothing visible: say where the guide is instead.
+    const QString where =
+        m_guideUrl.isLocalFile() ? QDir::toNativeSeparators(m_guideUrl.toLocalFile()) : m_guideUrl.toString();
+    Notices::inform(this, UserTexts::guideNotOpened(where));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -74,7 +74,8 @@ public:
     void ShowSiteStatus();
     // Rebuilds the history grid from the database for the current site's keywords.
     void RefreshRankingGrid();
-    // Opens the user guide in the web browser; a browser that fails to start is ignored.
+    // Opens the user guide in the web browser. When none can be started, a notice says where the
+    // guide is.
     void OpenSupportForum();
 
     RankDatabase& database() const { return m_database; }

@@ -191,6 +191,11 @@ QString no()
     return u"否"_s;
 }
 
+QString guideNotOpened(const QString& where)
+{
+    return u"没能打开浏览器来显示使用说明。\n使用说明在这里，可以用任何浏览器打开：\n%1"_s.arg(where);
+}
+
 QString historyUnreadable()
 {
     return u"排名历史读取失败，数据库文件可能已损坏"_s;

@@ -57,6 +57,9 @@ QString siteListUnreadable();
 QString yes();
 QString no();
 
+// The user guide, when no web browser could show it
+QString guideNotOpened(const QString& where);
+
 // History
 QString historyUnreadable();
 

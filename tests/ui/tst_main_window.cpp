@@ -3,6 +3,7 @@
 #include "RankingGridModel.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void menuCommands();
     void quitClosesTheWindow();
     void guideOpensFromLinkAndMenu();
-    void browserFailureIsIgnored();
+    void browserFailureSaysWhereTheGuideIs();
 
 private:
     QAction* menuAction(const QString& menu, const QString& item) const;
@@ -342,9 +343,10 @@ void MainWindowTest::guideOpensFromLinkAndMenu()
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
-void MainWindowTest::browserFailureIsIgnored()
+void MainWindowTest::browserFailureSaysWhereTheGuideIs()
 {
-    m_window->setGuideUrl(QUrl::fromLocalFile(m_db->folder() + u"/missing.html"_s));
+    const QString guide = m_db->folder() + u"/使用 说明.html"_s;
+    m_window->setGuideUrl(QUrl::fromLocalFile(guide));
     int attempts = 0;
     m_window->setUrlOpener([&attempts](const QUrl&) {
         ++attempts;
@@ -352,7 +354,12 @@ void MainWindowTest::browserFailureIsIgnored()
     });
     m_window->OpenSupportForum();
     QCOMPARE(attempts, 1);
-    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const MessageBox::Shown notice = MessageBox::shown().constFirst();
+    QCOMPARE(notice.title, u"温馨提示"_s);
+    QCOMPARE(notice.icon, QMessageBox::Information);
+    QVERIFY2(notice.text.startsWith(u"没能打开浏览器来显示使用说明。"_s), qPrintable(notice.text));
+    QVERIFY2(notice.text.endsWith(QDir::toNativeSeparators(guide)), qPrintable(notice.text));
     QVERIFY(m_calls.isEmpty());
 }
 
