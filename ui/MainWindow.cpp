@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "CurrentSite.h"
+#include "ElidedLabel.h"
 #include "LegacyProfiles.h"
 #include "Notices.h"
 #include "RankDatabase.h"
@@ -36,7 +37,7 @@ const QSize WindowSize(766, 518);
 
 MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_database(database),
-      m_gridModel(new RankingGridModel(this)), m_sitePane(new QLabel(this)),
+      m_gridModel(new RankingGridModel(this)), m_sitePane(new ElidedLabel(this)),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     initIconResources();
@@ -123,8 +124,11 @@ void MainWindow::ShowCurrentSite()
 void MainWindow::ShowSiteStatus()
 {
     const CurrentSite& site = currentSite();
-    m_sitePane->setText(u'[' % site.siteName % u"] "_s % site.domain % u"   关键词数目:"_s %
-                        QString::number(site.keywords.size()));
+    const QString text = u'[' % site.siteName % u"] "_s % site.domain % u"   关键词数目:"_s %
+                         QString::number(site.keywords.size());
+    // A long name is cut short in the pane rather than widening the window; the tooltip has it all.
+    m_sitePane->setText(text);
+    m_sitePane->setToolTip(text);
 }
 
 void MainWindow::RefreshRankingGrid()

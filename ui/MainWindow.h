@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
+class ElidedLabel;
 class QListWidget;
 class RankDatabase;
 class RankingGridModel;
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_ui;
     RankDatabase& m_database;
     RankingGridModel* m_gridModel;
-    QLabel* m_sitePane;
+    ElidedLabel* m_sitePane;
     Commands m_commands;
     QStringList m_engineKeys;
     QStringList m_engineCaptions;

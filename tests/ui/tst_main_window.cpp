@@ -42,6 +42,7 @@ private Q_SLOTS:
     void statusBarPanes();
     void showCurrentSite();
     void keywordIdsKeepTheirFullWidth();
+    void longSiteNameNeverWidensTheWindow();
     void toolbarDispatch_data();
     void toolbarDispatch();
     void menuCommands_data();
@@ -230,6 +231,26 @@ void MainWindowTest::keywordIdsKeepTheirFullWidth()
     QVERIFY(m_db->database().LoadCurrentSite());
     m_window->ShowCurrentSite();
     QCOMPARE(m_window->keywordList()->item(0)->data(Qt::UserRole).toLongLong(), big);
+}
+
+void MainWindowTest::longSiteNameNeverWidensTheWindow()
+{
+    const QString name = QString(u"很长的网站名字"_s).repeated(30);
+    m_db->addSite(name, u"www.example.com"_s, {u"一"_s}, true);
+    QVERIFY(m_db->database().LoadCurrentSite());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->ShowCurrentSite();
+
+    auto* pane = m_window->findChild<QLabel*>(u"状态条1窗格1"_s);
+    const QString full = u'[' + name + u"] www.example.com   关键词数目:1"_s;
+    // The pane holds the whole text, for screen readers and the tooltip, and cuts it short on screen.
+    QCOMPARE(pane->text(), full);
+    QCOMPARE(pane->toolTip(), full);
+    QVERIFY(m_window->minimumSizeHint().width() < 766);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->size(), QSize(766, 518));
+    QVERIFY(pane->geometry().right() <= m_window->statusBar()->width());
 }
 
 void MainWindowTest::toolbarDispatch_data()
