@@ -36,6 +36,7 @@ bool AppContext::startUp(MainWindow& window)
         window.ShowCurrentSite();
         window.RefreshRankingGrid();
     }
+    window.updateStartHint();
     return true;
 }
 

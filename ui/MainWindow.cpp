@@ -10,14 +10,18 @@
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
 #include "RankingHistoryQuery.h"
+#include "SiteListQuery.h"
+#include "StartHint.h"
 #include "UserTexts.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +42,7 @@ const QSize WindowSize(766, 518);
 MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_database(database),
       m_gridModel(new RankingGridModel(this)), m_sitePane(new ElidedLabel(this)),
+      m_startHint(new StartHint(this)),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     initIconResources();
@@ -54,6 +59,7 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     m_ui->状态条1->addWidget(m_sitePane, 1);
 
     m_ui->高级表格1->setModel(m_gridModel);
+    placeStartHint();
     setEngines({LegacyProfiles::google(), LegacyProfiles::baidu()});
 
     const QList<QAction*> items = m_ui->工具条1->actions();
@@ -65,12 +71,19 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
                              u')');
     }
 
-    connect(m_ui->addSiteAction, &QAction::triggered, this, [this] { run(m_commands.addSite); });
-    connect(m_ui->manageSitesAction, &QAction::triggered, this, [this] { run(m_commands.manageSites); });
+    connect(m_ui->addSiteAction, &QAction::triggered, this, [this] {
+        run(m_commands.addSite);
+        updateStartHint();
+    });
+    connect(m_ui->manageSitesAction, &QAction::triggered, this, [this] {
+        run(m_commands.manageSites);
+        updateStartHint();
+    });
     connect(m_ui->quitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_ui->selectSiteAction, &QAction::triggered, this, [this] {
         run(m_commands.selectSite);
         RefreshRankingGrid();
+        updateStartHint();
     });
     connect(m_ui->supportForumAction, &QAction::triggered, this, &MainWindow::OpenSupportForum);
     connect(m_ui->超级链接框1, &QLabel::linkActivated, this, &MainWindow::OpenSupportForum);
@@ -78,6 +91,58 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::placeStartHint()
+{
+    // The hint shares the grid's cell, so it takes the grid's place and the grid keeps its
+    // geometry while hidden.
+    QWidget* grid = m_ui->高级表格1;
+    QBoxLayout* row = m_ui->historyRow;
+    const int index = row->indexOf(grid);
+    delete row->takeAt(index);
+    auto* cell = new QGridLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(grid, 0, 0);
+    cell->addWidget(m_startHint, 0, 0);
+    row->insertLayout(index, cell, 1);
+    QSizePolicy policy = grid->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    grid->setSizePolicy(policy);
+    m_startHint->hide();
+    setTabOrder(grid, m_startHint->button());
+    setTabOrder(m_startHint->button(), m_ui->超级链接框1);
+}
+
+void MainWindow::updateStartHint()
+{
+    QString step;
+    QAction* command = nullptr;
+    if (currentSite().siteId == 0) {
+        // An unreadable list says nothing about what to do next: the grid stays.
+        const SiteListQuery::Result sites = SiteListQuery::read(m_database.connection());
+        if (sites.ok() && sites.sites.isEmpty()) {
+            step = UserTexts::startWithASite();
+            command = m_ui->addSiteAction;
+        } else if (sites.ok()) {
+            step = UserTexts::startWithACurrentSite();
+            command = m_ui->selectSiteAction;
+        }
+    }
+    if (!command) {
+        m_startHint->hide();
+        m_ui->高级表格1->show();
+        return;
+    }
+    m_startHint->setStep(step, command);
+    // The grid and the keyword list have nothing to offer until a site is current.
+    const QWidget* focused = focusWidget();
+    const bool focusIdle = !focused || focused == m_ui->高级表格1 || focused == m_ui->关键词列表框;
+    m_ui->高级表格1->hide();
+    m_startHint->show();
+    // From the keyboard, the next step is one Enter away.
+    if (focusIdle)
+        m_startHint->button()->setFocus();
+}
 
 void MainWindow::setCommands(Commands commands)
 {
@@ -112,6 +177,7 @@ RankingGridView* MainWindow::rankingGrid() const
 void MainWindow::ShowCurrentSite()
 {
     ShowSiteStatus();
+    updateStartHint();
 
     QListWidget* list = m_ui->关键词列表框;
     list->clear();

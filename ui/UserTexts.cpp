@@ -19,6 +19,16 @@ QString databaseMissing()
     return u"数据库文件没有找到,请检查。"_s;
 }
 
+QString startWithASite()
+{
+    return u"还没有登记任何网站。\n第一步：添加一个网站，填写网站名称和域名，也可以同时填写关键词。"_s;
+}
+
+QString startWithACurrentSite()
+{
+    return u"还没有选择当前网站。\n下一步：选择一个网站设为当前网站，然后就可以添加关键词、点击“统计排名”。"_s;
+}
+
 QString chooseCurrentSiteFirst()
 {
     return u"请先在“选择”菜单里选择一个当前网站。"_s;

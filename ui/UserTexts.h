@@ -12,6 +12,10 @@ QString errorTitle();  // "错误": failures and the fatal start-up message
 // Start-up
 QString databaseMissing();
 
+// What to do next, while the main window has no current site to show
+QString startWithASite();
+QString startWithACurrentSite();
+
 // Choosing a current site
 QString chooseCurrentSiteFirst();
 QString noSiteSelected();

@@ -7,4 +7,5 @@ target_sources(keyrank_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridView.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridView.h
     ${CMAKE_CURRENT_LIST_DIR}/ScreenFit.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenFit.h
+    ${CMAKE_CURRENT_LIST_DIR}/StartHint.cpp ${CMAKE_CURRENT_LIST_DIR}/StartHint.h
     ${CMAKE_CURRENT_LIST_DIR}/icons/main_window_icons.qrc)
