@@ -60,6 +60,9 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
 
     m_ui->高级表格1->setModel(m_gridModel);
     placeStartHint();
+    // The keyword list and the grid's keyword columns are in the same order.
+    connect(m_ui->关键词列表框, &QListWidget::currentRowChanged, m_ui->高级表格1,
+            &RankingGridView::scrollToKeyword);
     setEngines({LegacyProfiles::google(), LegacyProfiles::baidu()});
 
     const QList<QAction*> items = m_ui->工具条1->actions();
@@ -200,6 +203,11 @@ void MainWindow::ShowSiteStatus()
 void MainWindow::RefreshRankingGrid()
 {
     const CurrentSite& site = currentSite();
+    // Another site's grid starts at its newest day and first keyword; the same site's keeps the
+    // user's place.
+    if (site.siteId != m_gridSiteId)
+        m_ui->高级表格1->forgetPosition();
+    m_gridSiteId = site.siteId;
     RankingHistoryQuery::Result read =
         RankingHistoryQuery::read(m_database.connection(), site.siteId, site.keywords, m_engineKeys);
     m_gridModel->setHistory(site.keywords, m_engineCaptions, std::move(read.history));

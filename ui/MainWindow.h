@@ -106,6 +106,7 @@ private:
     RankingGridModel* m_gridModel;
     ElidedLabel* m_sitePane;
     StartHint* m_startHint;
+    qint64 m_gridSiteId = -1;
     Commands m_commands;
     QStringList m_engineKeys;
     QStringList m_engineCaptions;

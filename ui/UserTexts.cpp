@@ -211,6 +211,16 @@ QString historyUnreadable()
     return u"排名历史读取失败，数据库文件可能已损坏"_s;
 }
 
+QString copyCells()
+{
+    return u"复制"_s;
+}
+
+QString selectAllCells()
+{
+    return u"全选"_s;
+}
+
 QString pleaseWait()
 {
     return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;

@@ -66,6 +66,8 @@ QString guideNotOpened(const QString& where);
 
 // History
 QString historyUnreadable();
+QString copyCells();
+QString selectAllCells();
 
 // Ranking run
 QString pleaseWait();
