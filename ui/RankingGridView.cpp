@@ -126,10 +126,10 @@ void RankingGridView::setModel(QAbstractItemModel* newModel)
     QTableView::setModel(newModel);
     for (QTableView* overlay : {m_headerRows, m_dayColumn, m_corner})
         overlay->setModel(newModel);
-    // Selecting a day in the day column selects it in the grid.
-    m_dayColumn->setSelectionModel(selectionModel());
     // Connected after the views' own handlers, so the layout is applied to the new sections.
     if (newModel) {
+        // Selecting a day in the day column selects it in the grid.
+        m_dayColumn->setSelectionModel(selectionModel());
         m_modelConnections = {
             connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this,
                     &RankingGridView::rememberPosition),
