@@ -51,6 +51,7 @@ bool AppContext::startUp(MainWindow& window)
         window.ShowCurrentSite();
         window.RefreshRankingGrid();
     }
+    window.updateStartHint();
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     // "data.mdb" in the given folder (the executable's folder, for the program).
     static QString databasePathIn(const QString& folder);
 
-    // Opens the database and shows the current site, if there is one, in the window. When the
+    // Opens the database and shows the current site, if there is one, in the window, or what to
+    // do next when there is none. When the
     // database cannot be opened, the user is told, the window is closed and false is returned:
     // the program then ends without showing it.
     bool startUp(MainWindow& window);

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "MainWindow.h"
 #include "MainWindowCommands.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,9 @@ int main(int argc, char* argv[])
     const QString folder = QCoreApplication::applicationDirPath();
     QTranslator qtChinese;
     loadQtChinese(qtChinese, folder);
+    // No window, the main window included, opens larger than the screen (200 % scaling).
+    ScreenFit screenFit;
+    app.installEventFilter(&screenFit);
 
     AppContext context(AppContext::databasePathIn(folder));
     MainWindow window(context.database());

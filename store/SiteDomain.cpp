@@ -88,7 +88,10 @@ bool isHostChar(QChar c)
 
 DomainEntry normalizeDomainEntry(const QString& typed)
 {
-    QString text = typed.trimmed();
+    // A Chinese input method gives full-width letters and punctuation ("ｗｗｗ．ＡＢＣ．ｃｏｍ",
+    // "http：//", "。" for the dot); they are the same address.
+    QString text = typed.normalized(QString::NormalizationForm_KC).trimmed();
+    text.replace(u'。', u'.');
     if (const qsizetype scheme = schemeLength(text); scheme > 0) {
         const QStringView name = QStringView(text).first(scheme);
         const bool web = name.compare(u"http", Qt::CaseInsensitive) == 0 ||

@@ -13,7 +13,8 @@
 //   "xn--fsqu00a.xn--fiqs8s"), which is what the user reads; matching compares ASCII forms;
 // - a path is kept ("example.com/blog": only pages under /blog count), as typed, less a last
 //   segment that names a page file (index.html, list.php, default.aspx...);
-// - a host needs a dot, except "localhost"; "测试" or "example" alone is refused.
+// - a host needs a dot, except "localhost"; "测试" or "example" alone is refused;
+// - full-width letters and punctuation, and the ideographic full stop, read as their ASCII forms.
 struct DomainEntry
 {
     // Why an entry was refused, for the window to word.

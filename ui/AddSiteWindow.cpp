@@ -1,8 +1,10 @@
 #include "AddSiteWindow.h"
 #include "ui_AddSiteWindow.h"
 
+#include "KeywordLines.h"
 #include "Notices.h"
 #include "RankDatabase.h"
+#include "SiteDomain.h"
 #include "UserTexts.h"
 
 AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
@@ -15,6 +17,7 @@ AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
     // keyword rather than saving the whole site half-typed.
     connect(m_ui->按钮1, &QPushButton::clicked, this, &AddSiteWindow::addKeyword);
     connect(m_ui->编辑框3, &QLineEdit::returnPressed, this, &AddSiteWindow::addKeyword);
+    connect(m_ui->编辑框3, &QLineEdit::textEdited, this, &AddSiteWindow::takePastedLines);
     connect(m_ui->按钮2, &QPushButton::clicked, this, &AddSiteWindow::changeKeyword);
     connect(m_ui->编辑框4, &QLineEdit::returnPressed, this, &AddSiteWindow::changeKeyword);
     connect(m_ui->按钮3, &QPushButton::clicked, this, &AddSiteWindow::removeKeyword);
@@ -39,9 +42,21 @@ void AddSiteWindow::addKeyword()
         m_ui->编辑框3->setFocus();
         return;
     }
-    // Kept as typed: the store trims keywords when it saves them.
-    m_ui->列表框1->addItem(keyword);
+    // Kept as typed, one item per line: the store trims keywords when it saves them.
+    m_ui->列表框1->addItems(KeywordLines::split(keyword));
     m_ui->编辑框3->clear();
+}
+
+void AddSiteWindow::takePastedLines(const QString& text)
+{
+    // A one-line field keeps pasted line breaks; several keywords pasted at once go straight
+    // into the list, one a line, where the user sees them apart.
+    if (!KeywordLines::hasLineBreak(text))
+        return;
+    if (KeywordLines::split(text).isEmpty())
+        m_ui->编辑框3->clear();
+    else
+        addKeyword();
 }
 
 void AddSiteWindow::changeKeyword()
@@ -90,10 +105,18 @@ void AddSiteWindow::saveSite()
         m_ui->编辑框1->setFocus();
         return;
     }
-    const QString domain = m_ui->编辑框2->text().trimmed();
-    if (domain.isEmpty()) {
+    const QString typedDomain = m_ui->编辑框2->text().trimmed();
+    if (typedDomain.isEmpty()) {
         Notices::inform(this, UserTexts::siteDomainRequired());
         m_ui->编辑框2->setFocus();
+        return;
+    }
+    // Stored as typed, "https://www.Example.com/index.html" could never match a result link.
+    const DomainEntry domain = normalizeDomainEntry(typedDomain);
+    if (!domain.ok) {
+        Notices::inform(this, UserTexts::siteDomainInvalid(typedDomain));
+        m_ui->编辑框2->setFocus();
+        m_ui->编辑框2->selectAll();
         return;
     }
 
@@ -103,7 +126,7 @@ void AddSiteWindow::saveSite()
         keywords.append({0, m_ui->列表框1->item(row)->text()});
 
     // Refused or failed, the window stays open with what the user typed.
-    const StoreResult added = m_database.AddSite(name, domain, keywords, !keywords.isEmpty());
+    const StoreResult added = m_database.AddSite(name, domain.domain, keywords, !keywords.isEmpty());
     if (added.status == StoreResult::Status::Duplicate) {
         Notices::inform(this, UserTexts::siteDomainDuplicate());
         m_ui->编辑框2->setFocus();

@@ -13,6 +13,7 @@ class AddSiteWindow;
 
 // Registers a new site, its name and domain, together with its first keywords. The keywords are
 // edited here and saved with the site in one step; the new site does not become current.
+// Several lines pasted into the keyword field become one keyword each.
 // Accepted once the site is stored; a refused or failed save keeps everything typed.
 class AddSiteWindow : public QDialog
 {
@@ -24,6 +25,7 @@ public:
 
 private:
     void addKeyword();
+    void takePastedLines(const QString& text);
     void changeKeyword();
     void removeKeyword();
     void showSelectedKeyword();

@@ -1,6 +1,7 @@
 #include "KeywordCommands.h"
 
 #include "CurrentSite.h"
+#include "KeywordLines.h"
 #include "MessageBox.h"
 #include "Notices.h"
 #include "RankDatabase.h"
@@ -18,7 +19,7 @@ KeywordCommands::KeywordCommands(QWidget* parent, RankDatabase& database, QListW
 
 void KeywordCommands::AddKeywordCommand()
 {
-    CurrentSite& site = m_database.currentSite();
+    const CurrentSite& site = m_database.currentSite();
     // A keyword stored for no site could never be shown or ranked; say so before asking for it.
     if (site.siteId == 0) {
         Notices::inform(m_parent, UserTexts::chooseCurrentSiteFirst());
@@ -26,12 +27,34 @@ void KeywordCommands::AddKeywordCommand()
     }
 
     const std::optional<QString> entered =
-        MessageBox::getText(m_parent, UserTexts::addKeywordTitle(), UserTexts::addKeywordPrompt());
-    if (!entered || entered->trimmed().isEmpty())
+        MessageBox::getMultiLineText(m_parent, UserTexts::addKeywordTitle(), UserTexts::addKeywordPrompt(),
+                                     UserTexts::addKeywordPlaceholder());
+    if (!entered)
         return;
-    const QString& keyword = *entered;
+    const QStringList keywords = KeywordLines::split(*entered);
+    if (keywords.size() == 1)
+        addOneKeyword(keywords.constFirst());
+    else if (keywords.size() > 1)
+        addKeywords(keywords);
+}
 
+StoreResult KeywordCommands::store(const QString& keyword)
+{
+    CurrentSite& site = m_database.currentSite();
     const StoreResult added = m_database.AddKeyword(site.siteId, keyword);
+    if (added.isDone()) {
+        // The list shows the keyword as typed; the store keeps it trimmed.
+        site.keywords.append({added.id, keyword});
+        auto* item = new QListWidgetItem(keyword);
+        item->setData(Qt::UserRole, added.id);
+        m_keywordList.addItem(item);
+    }
+    return added;
+}
+
+void KeywordCommands::addOneKeyword(const QString& keyword)
+{
+    const StoreResult added = store(keyword);
     if (added.status == StoreResult::Status::Duplicate) {
         Notices::inform(m_parent, UserTexts::keywordDuplicate());
         return;
@@ -40,16 +63,34 @@ void KeywordCommands::AddKeywordCommand()
         Notices::writeFailed(m_parent, UserTexts::keywordNotAdded(), added.error);
         return;
     }
-    const qint64 keywordId = added.id;
-
-    // The list shows the keyword as typed; the store keeps it trimmed.
-    site.keywords.append({keywordId, keyword});
-    auto* item = new QListWidgetItem(keyword);
-    item->setData(Qt::UserRole, keywordId);
-    m_keywordList.addItem(item);
-
     Notices::inform(m_parent, UserTexts::keywordAdded());
     if (m_keywordsChanged)
+        m_keywordsChanged();
+}
+
+void KeywordCommands::addKeywords(const QStringList& keywords)
+{
+    // One box at the end rather than one per line: a pasted list may hold dozens.
+    int added = 0;
+    int skipped = 0;
+    QString error;
+    for (const QString& keyword : keywords) {
+        const StoreResult result = store(keyword);
+        if (result.isDone()) {
+            ++added;
+        } else if (result.status == StoreResult::Status::Duplicate) {
+            ++skipped;
+        } else {
+            error = result.error;
+            break;
+        }
+    }
+    if (error.isEmpty())
+        Notices::inform(m_parent, UserTexts::keywordsAdded(added, skipped));
+    else
+        Notices::writeFailed(m_parent, UserTexts::keywordNotAdded(), error,
+                             UserTexts::keywordsAdded(added, skipped));
+    if (added > 0 && m_keywordsChanged)
         m_keywordsChanged();
 }
 

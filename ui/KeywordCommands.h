@@ -1,5 +1,9 @@
 #pragma once
 
+#include "StoreResult.h"
+
+#include <QStringList>
+
 #include <functional>
 
 class QListWidget;
@@ -7,6 +11,9 @@ class QWidget;
 class RankDatabase;
 
 // Adds keywords to the current site and deletes them, from the main window's toolbar.
+//
+// Text of several lines adds one keyword per line (a keyword holding a line break could never be
+// searched for), with one summary at the end; a single line is added as typed.
 //
 // Each change goes to the database at once; then the current site's keyword list in memory and
 // the main window's keyword list (item text: keyword, Qt::UserRole: keyword ID) are brought into
@@ -22,6 +29,11 @@ public:
     void DeleteKeywordCommand();
 
 private:
+    // Stores the keyword and appends it to the site and the list; refused or failed, nothing.
+    StoreResult store(const QString& keyword);
+    void addOneKeyword(const QString& keyword);
+    void addKeywords(const QStringList& keywords);
+
     QWidget* m_parent;
     RankDatabase& m_database;
     QListWidget& m_keywordList;

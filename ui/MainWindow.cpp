@@ -3,19 +3,25 @@
 #include "ui_MainWindow.h"
 
 #include "CurrentSite.h"
+#include "ElidedLabel.h"
 #include "EngineProfiles.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
 #include "RankingHistoryQuery.h"
+#include "SiteListQuery.h"
+#include "StartHint.h"
 #include "UserTexts.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +41,8 @@ const QSize WindowSize(766, 518);
 
 MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_database(database),
-      m_gridModel(new RankingGridModel(this)), m_sitePane(new QLabel(this)),
+      m_gridModel(new RankingGridModel(this)), m_sitePane(new ElidedLabel(this)),
+      m_startHint(new StartHint(this)),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     initIconResources();
@@ -52,6 +59,10 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     m_ui->状态条1->addWidget(m_sitePane, 1);
 
     m_ui->高级表格1->setModel(m_gridModel);
+    placeStartHint();
+    // The keyword list and the grid's keyword columns are in the same order.
+    connect(m_ui->关键词列表框, &QListWidget::currentRowChanged, m_ui->高级表格1,
+            &RankingGridView::scrollToKeyword);
     setEngines(EngineProfiles::builtIn().select(EngineProfiles::defaultIds()));
 
     const QList<QAction*> items = m_ui->工具条1->actions();
@@ -63,12 +74,19 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
                              u')');
     }
 
-    connect(m_ui->addSiteAction, &QAction::triggered, this, [this] { run(m_commands.addSite); });
-    connect(m_ui->manageSitesAction, &QAction::triggered, this, [this] { run(m_commands.manageSites); });
+    connect(m_ui->addSiteAction, &QAction::triggered, this, [this] {
+        run(m_commands.addSite);
+        updateStartHint();
+    });
+    connect(m_ui->manageSitesAction, &QAction::triggered, this, [this] {
+        run(m_commands.manageSites);
+        updateStartHint();
+    });
     connect(m_ui->quitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_ui->selectSiteAction, &QAction::triggered, this, [this] {
         run(m_commands.selectSite);
         RefreshRankingGrid();
+        updateStartHint();
     });
     connect(m_ui->supportForumAction, &QAction::triggered, this, &MainWindow::OpenSupportForum);
     connect(m_ui->超级链接框1, &QLabel::linkActivated, this, &MainWindow::OpenSupportForum);
@@ -76,6 +94,58 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::placeStartHint()
+{
+    // The hint shares the grid's cell, so it takes the grid's place and the grid keeps its
+    // geometry while hidden.
+    QWidget* grid = m_ui->高级表格1;
+    QBoxLayout* row = m_ui->historyRow;
+    const int index = row->indexOf(grid);
+    delete row->takeAt(index);
+    auto* cell = new QGridLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(grid, 0, 0);
+    cell->addWidget(m_startHint, 0, 0);
+    row->insertLayout(index, cell, 1);
+    QSizePolicy policy = grid->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    grid->setSizePolicy(policy);
+    m_startHint->hide();
+    setTabOrder(grid, m_startHint->button());
+    setTabOrder(m_startHint->button(), m_ui->超级链接框1);
+}
+
+void MainWindow::updateStartHint()
+{
+    QString step;
+    QAction* command = nullptr;
+    if (currentSite().siteId == 0) {
+        // An unreadable list says nothing about what to do next: the grid stays.
+        const SiteListQuery::Result sites = SiteListQuery::read(m_database.connection());
+        if (sites.ok() && sites.sites.isEmpty()) {
+            step = UserTexts::startWithASite();
+            command = m_ui->addSiteAction;
+        } else if (sites.ok()) {
+            step = UserTexts::startWithACurrentSite();
+            command = m_ui->selectSiteAction;
+        }
+    }
+    if (!command) {
+        m_startHint->hide();
+        m_ui->高级表格1->show();
+        return;
+    }
+    m_startHint->setStep(step, command);
+    // The grid and the keyword list have nothing to offer until a site is current.
+    const QWidget* focused = focusWidget();
+    const bool focusIdle = !focused || focused == m_ui->高级表格1 || focused == m_ui->关键词列表框;
+    m_ui->高级表格1->hide();
+    m_startHint->show();
+    // From the keyboard, the next step is one Enter away.
+    if (focusIdle)
+        m_startHint->button()->setFocus();
+}
 
 void MainWindow::setCommands(Commands commands)
 {
@@ -110,6 +180,7 @@ RankingGridView* MainWindow::rankingGrid() const
 void MainWindow::ShowCurrentSite()
 {
     ShowSiteStatus();
+    updateStartHint();
 
     QListWidget* list = m_ui->关键词列表框;
     list->clear();
@@ -122,13 +193,21 @@ void MainWindow::ShowCurrentSite()
 void MainWindow::ShowSiteStatus()
 {
     const CurrentSite& site = currentSite();
-    m_sitePane->setText(u'[' % site.siteName % u"] "_s % site.domain % u"   关键词数目:"_s %
-                        QString::number(site.keywords.size()));
+    const QString text = u'[' % site.siteName % u"] "_s % site.domain % u"   关键词数目:"_s %
+                         QString::number(site.keywords.size());
+    // A long name is cut short in the pane rather than widening the window; the tooltip has it all.
+    m_sitePane->setText(text);
+    m_sitePane->setToolTip(text);
 }
 
 void MainWindow::RefreshRankingGrid()
 {
     const CurrentSite& site = currentSite();
+    // Another site's grid starts at its newest day and first keyword; the same site's keeps the
+    // user's place.
+    if (site.siteId != m_gridSiteId)
+        m_ui->高级表格1->forgetPosition();
+    m_gridSiteId = site.siteId;
     RankingHistoryQuery::Result read =
         RankingHistoryQuery::read(m_database.connection(), site.siteId, site.keywords, m_engineKeys);
     m_gridModel->setHistory(site.keywords, m_engineCaptions, std::move(read.history));
@@ -139,8 +218,12 @@ void MainWindow::RefreshRankingGrid()
 
 void MainWindow::OpenSupportForum()
 {
-    if (m_guideUrl.isValid() && m_openUrl)
-        m_openUrl(m_guideUrl);
+    if (!m_guideUrl.isValid() || !m_openUrl || m_openUrl(m_guideUrl))
+        return;
+    // Without a web browser the link would do nothing visible: say where the guide is instead.
+    const QString where =
+        m_guideUrl.isLocalFile() ? QDir::toNativeSeparators(m_guideUrl.toLocalFile()) : m_guideUrl.toString();
+    Notices::inform(this, UserTexts::guideNotOpened(where));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

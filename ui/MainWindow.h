@@ -10,11 +10,12 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
+class ElidedLabel;
 class QListWidget;
 class RankDatabase;
 class RankingGridModel;
 class RankingGridView;
+class StartHint;
 struct CurrentSite;
 
 namespace Ui {
@@ -74,7 +75,11 @@ public:
     void ShowSiteStatus();
     // Rebuilds the history grid from the database for the current site's keywords.
     void RefreshRankingGrid();
-    // Opens the user guide in the web browser; a browser that fails to start is ignored.
+    // While no site is current, the grid's place says what to do next: add a site when there is
+    // none, else choose one. Called at start-up and after every site command.
+    void updateStartHint();
+    // Opens the user guide in the web browser. When none can be started, a notice says where the
+    // guide is.
     void OpenSupportForum();
 
     RankDatabase& database() const { return m_database; }
@@ -83,6 +88,7 @@ public:
     QListWidget* keywordList() const;
     RankingGridView* rankingGrid() const;
     RankingGridModel* rankingGridModel() const { return m_gridModel; }
+    StartHint* startHint() const { return m_startHint; }
 
 public Q_SLOTS:
     // Runs the command of toolbar item index (0 to 5); the separators 2 and 4 do nothing.
@@ -93,11 +99,14 @@ protected:
 
 private:
     static void run(const std::function<void()>& command);
+    void placeStartHint();
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     RankDatabase& m_database;
     RankingGridModel* m_gridModel;
-    QLabel* m_sitePane;
+    ElidedLabel* m_sitePane;
+    StartHint* m_startHint;
+    qint64 m_gridSiteId = -1;
     Commands m_commands;
     QStringList m_engineKeys;
     QStringList m_engineCaptions;

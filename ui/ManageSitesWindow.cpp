@@ -2,16 +2,32 @@
 #include "ui_ManageSitesWindow.h"
 
 #include "CurrentSite.h"
+#include "MessageBox.h"
 #include "Notices.h"
 #include "RankDatabase.h"
+#include "ResizeAnchors.h"
 #include "SiteListView.h"
+#include "SiteRecordCount.h"
 #include "UserTexts.h"
+
+namespace {
+
+const QSize MinimumSize(360, 220);
+
+} // namespace
 
 ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ManageSitesWindow>()), m_database(database)
 {
     m_ui->setupUi(this);
-    setFixedSize(size());
+    // Resizable, so long names and domains can be read; at its first size everything sits where
+    // the layout puts it.
+    setMinimumSize(MinimumSize);
+    auto* anchors = new ResizeAnchors(*this);
+    anchors->anchor(*m_ui->超级列表框1,
+                    ResizeAnchors::Left | ResizeAnchors::Top | ResizeAnchors::Right | ResizeAnchors::Bottom);
+    anchors->anchor(*m_ui->按钮1, ResizeAnchors::Left | ResizeAnchors::Bottom);
+    anchors->anchor(*m_ui->按钮2, ResizeAnchors::Right | ResizeAnchors::Bottom);
     SetUpSiteList(*m_ui->超级列表框1);
 
     // "删除选中" is never the default button: Enter must not delete a site.
@@ -22,6 +38,18 @@ ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
 }
 
 ManageSitesWindow::~ManageSitesWindow() = default;
+
+bool ManageSitesWindow::confirmDeletion(qint64 siteId, const QString& siteName)
+{
+    // Years of history go with a site, and nothing brings them back: say how much, and let No be
+    // the answer Enter gives.
+    const SiteRecordCount::Result counted = SiteRecordCount::read(m_database.connection(), siteId);
+    const QString question = counted.ok()
+                                 ? UserTexts::confirmSiteDeletion(siteName, counted.keywords, counted.records)
+                                 : UserTexts::confirmSiteDeletionUncounted(siteName);
+    return MessageBox::show(this, QMessageBox::Warning, UserTexts::noticeTitle(), question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
 
 void ManageSitesWindow::deleteSelectedSite()
 {
@@ -35,6 +63,8 @@ void ManageSitesWindow::deleteSelectedSite()
         Notices::inform(this, UserTexts::currentSiteCannotBeDeleted());
         return;
     }
+    if (!confirmDeletion(siteId, SiteNameOf(*row)))
+        return;
 
     const StoreResult deleted = m_database.DeleteSite(siteId);
     if (deleted.status == StoreResult::Status::NotFound) {

@@ -10,8 +10,8 @@ namespace Ui {
 class ManageSitesWindow;
 }
 
-// Lists every site and deletes the selected one with its keywords and ranking history.
-// The current site cannot be deleted.
+// Lists every site and deletes the selected one with its keywords and ranking history, once the
+// user has confirmed it. The current site cannot be deleted.
 class ManageSitesWindow : public QDialog
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
 
 private:
     void deleteSelectedSite();
+    bool confirmDeletion(qint64 siteId, const QString& siteName);
 
     std::unique_ptr<Ui::ManageSitesWindow> m_ui;
     RankDatabase& m_database;

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "MultiLineInputDialog.h"
+
 #include <QInputDialog>
 #include <QPointer>
 #include <QQueue>
@@ -87,6 +89,21 @@ std::optional<QString> MessageBox::getText(QWidget* parent, const QString& title
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> MessageBox::getMultiLineText(QWidget* parent, const QString& title,
+                                                    const QString& prompt, const QString& placeholder)
+{
+    Seam& s = seam();
+    if (s.testMode) {
+        s.shown.append({QMessageBox::NoIcon, title, prompt, QMessageBox::Ok | QMessageBox::Cancel, {}});
+        return s.inputs.isEmpty() ? std::nullopt : s.inputs.dequeue();
+    }
+    MultiLineInputDialog dialog(title, prompt, parent);
+    dialog.setPlaceholderText(placeholder);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
 }
 
 void MessageBox::setTestMode(bool on)

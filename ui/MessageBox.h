@@ -40,6 +40,11 @@ public:
     static std::optional<QString> getText(QWidget* parent, const QString& title, const QString& prompt,
                                           const QString& initialText = {});
 
+    // Input box for one entry or several, one a line (see MultiLineInputDialog); placeholder is
+    // shown while it is empty. nullopt when the user cancelled.
+    static std::optional<QString> getMultiLineText(QWidget* parent, const QString& title,
+                                                   const QString& prompt, const QString& placeholder = {});
+
     // --- test seam ---
     // In test mode no real box opens: each box takes the next queued answer (or, with none
     // queued, the default button, else the first of OK, Yes, No), and each input box the next

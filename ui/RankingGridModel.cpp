@@ -88,8 +88,12 @@ QVariant RankingGridModel::data(const QModelIndex& index, int role) const
 
 QVariant RankingGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+    if (role != Qt::DisplayRole || section < 0)
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (section >= (orientation == Qt::Vertical ? rowCount() : columnCount()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return cellText(section, 0);
     if (section == 0)
         return u"日期"_s;
     return QString(m_captions.at(keywordOf(section)) % u' ' % m_engineCaptions.at(engineOf(section)));

@@ -34,11 +34,15 @@ public:
     }
     // "2026-12-8": no leading zeros.
     static QString dayText(QDate day);
+    // The keyword and the engine a position column (from 1) belongs to.
+    QString keywordCaption(int column) const { return m_captions.at(keywordOf(column)); }
+    QString engineCaption(int column) const { return m_engineCaptions.at(engineOf(column)); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Names each column after its keyword and engine, for screen readers.
+    // Names each column after its keyword and engine, and each row after its day ("关键词" and
+    // "搜索引擎" for the two header rows), for screen readers.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 

@@ -3,8 +3,15 @@
 
 #include "Notices.h"
 #include "RankDatabase.h"
+#include "ResizeAnchors.h"
 #include "SiteListView.h"
 #include "UserTexts.h"
+
+namespace {
+
+const QSize MinimumSize(300, 200);
+
+} // namespace
 
 SelectSiteWindow::SelectSiteWindow(RankDatabase& database, std::function<void()> showCurrentSite,
                                    QWidget* parent)
@@ -12,7 +19,13 @@ SelectSiteWindow::SelectSiteWindow(RankDatabase& database, std::function<void()>
       m_showCurrentSite(std::move(showCurrentSite))
 {
     m_ui->setupUi(this);
-    setFixedSize(size());
+    // Resizable, so long names and domains can be read; at its first size everything sits where
+    // the layout puts it.
+    setMinimumSize(MinimumSize);
+    auto* anchors = new ResizeAnchors(*this);
+    anchors->anchor(*m_ui->超级列表框1,
+                    ResizeAnchors::Left | ResizeAnchors::Top | ResizeAnchors::Right | ResizeAnchors::Bottom);
+    anchors->anchor(*m_ui->按钮1, ResizeAnchors::HorizontalCentre | ResizeAnchors::Bottom);
     SetUpSiteList(*m_ui->超级列表框1);
 
     // Enter reaches "置为当前" as the default button; a double click chooses a row directly.

@@ -40,6 +40,16 @@ QString engineProfileErrors(const QStringList& errors)
     return u"以下搜索引擎配置文件有误，已改用程序内置的配置：\n"_s + errors.join(u'\n');
 }
 
+QString startWithASite()
+{
+    return u"还没有登记任何网站。\n第一步：添加一个网站，填写网站名称和域名，也可以同时填写关键词。"_s;
+}
+
+QString startWithACurrentSite()
+{
+    return u"还没有选择当前网站。\n下一步：选择一个网站设为当前网站，然后就可以添加关键词、点击“统计排名”。"_s;
+}
+
 QString chooseCurrentSiteFirst()
 {
     return u"请先在“选择”菜单里选择一个当前网站。"_s;
@@ -68,6 +78,16 @@ QString addKeywordTitle()
 QString addKeywordPrompt()
 {
     return u"请输入您要添加的关键词"_s;
+}
+
+QString addKeywordPlaceholder()
+{
+    return u"每行一个关键词，可以一次粘贴多行"_s;
+}
+
+QString keywordsAdded(int added, int skipped)
+{
+    return u"已添加 %1 个关键词，跳过 %2 个"_s.arg(added).arg(skipped);
 }
 
 QString keywordAdded()
@@ -130,6 +150,11 @@ QString siteDomainRequired()
     return u"网站域名不能为空！"_s;
 }
 
+QString siteDomainInvalid(const QString& typed)
+{
+    return u"“%1”不是一个网站域名。\n请只填写网站的域名，例如：example.com 或 www.example.com"_s.arg(typed);
+}
+
 QString siteDomainDuplicate()
 {
     return u"对不起,该域名的网站已经存在，请不要重复添加。"_s;
@@ -148,6 +173,18 @@ QString siteNotAdded()
 QString currentSiteCannotBeDeleted()
 {
     return u"对不起，当前网站不能删除。"_s;
+}
+
+QString confirmSiteDeletion(const QString& siteName, qint64 keywords, qint64 records)
+{
+    return u"您选择的网站是：%1\n它的 %2 个关键词和 %3 条排名记录会和它一起删除，删除后无法恢复。\n"
+           u"您真的要删除这个网站吗？"_s.arg(siteName, QString::number(keywords), QString::number(records));
+}
+
+QString confirmSiteDeletionUncounted(const QString& siteName)
+{
+    return u"您选择的网站是：%1\n它的全部关键词和排名记录会和它一起删除，删除后无法恢复。\n"
+           u"您真的要删除这个网站吗？"_s.arg(siteName);
 }
 
 QString siteDeleted()
@@ -185,9 +222,24 @@ QString no()
     return u"否"_s;
 }
 
+QString guideNotOpened(const QString& where)
+{
+    return u"没能打开浏览器来显示使用说明。\n使用说明在这里，可以用任何浏览器打开：\n%1"_s.arg(where);
+}
+
 QString historyUnreadable()
 {
     return u"排名历史读取失败，数据库文件可能已损坏"_s;
+}
+
+QString copyCells()
+{
+    return u"复制"_s;
+}
+
+QString selectAllCells()
+{
+    return u"全选"_s;
 }
 
 QString pleaseWait()

@@ -17,6 +17,10 @@ QString databaseFromNewerProgram();
 QString databaseUpgradeFailed(const QString& error);
 QString engineProfileErrors(const QStringList& errors);
 
+// What to do next, while the main window has no current site to show
+QString startWithASite();
+QString startWithACurrentSite();
+
 // Choosing a current site
 QString chooseCurrentSiteFirst();
 QString noSiteSelected();
@@ -26,7 +30,9 @@ QString siteNoLongerExists();
 // Keywords
 QString addKeywordTitle();
 QString addKeywordPrompt();
+QString addKeywordPlaceholder();
 QString keywordAdded();
+QString keywordsAdded(int added, int skipped);
 QString keywordDuplicate();
 QString selectKeywordToDelete();
 QString confirmKeywordDeletion(const QString& keyword);
@@ -40,12 +46,16 @@ QString keywordTextEmptyOnChange();
 QString selectKeywordToRemove();
 QString siteNameRequired();
 QString siteDomainRequired();
+QString siteDomainInvalid(const QString& typed);
 QString siteDomainDuplicate();
 QString siteAdded();
 QString siteNotAdded();
 
 // Managing sites
 QString currentSiteCannotBeDeleted();
+// Asked before a site goes with its keywords and history; the second when they could not be counted.
+QString confirmSiteDeletion(const QString& siteName, qint64 keywords, qint64 records);
+QString confirmSiteDeletionUncounted(const QString& siteName);
 QString siteDeleted();
 QString siteNotDeleted();
 QString siteAndDataKept();
@@ -56,8 +66,13 @@ QString siteListUnreadable();
 QString yes();
 QString no();
 
+// The user guide, when no web browser could show it
+QString guideNotOpened(const QString& where);
+
 // History
 QString historyUnreadable();
+QString copyCells();
+QString selectAllCells();
 
 // Ranking run
 QString pleaseWait();

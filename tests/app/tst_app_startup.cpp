@@ -2,7 +2,9 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "RankingGridModel.h"
+#include "RankingGridView.h"
 #include "SchemaFile.h"
+#include "StartHint.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -209,6 +211,10 @@ void AppStartupTest::noCurrentSite()
     QCOMPARE(window.keywordList()->count(), 0);
     QCOMPARE(window.rankingGridModel()->rowCount(), 0);
     QCOMPARE(window.rankingGridModel()->columnCount(), 0);
+    // In the grid's place, what to do next: add a site, or choose one of those there are.
+    QVERIFY(window.startHint()->isVisibleTo(&window));
+    QVERIFY(!window.rankingGrid()->isVisibleTo(&window));
+    QVERIFY(window.startHint()->text().contains(focus.isEmpty() ? u"添加一个网站"_s : u"选择一个网站"_s));
     // Nothing a ranking run could take for a keyword.
     QCOMPARE(context.currentSite().siteId, 0);
     QVERIFY(context.currentSite().keywords.isEmpty());
@@ -250,6 +256,8 @@ void AppStartupTest::currentSiteWithHistory()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(sitePaneText(window), u"[我的网站] www.example.com   关键词数目:2"_s);
+    QVERIFY(!window.startHint()->isVisible());
+    QVERIFY(window.rankingGrid()->isVisible());
     QCOMPARE(window.keywordList()->count(), 2);
     QCOMPARE(window.keywordList()->item(1)->text(), u"seo"_s);
     const QAbstractItemModel* grid = window.rankingGridModel();

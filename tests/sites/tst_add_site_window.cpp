@@ -1,6 +1,7 @@
 #include "AddSiteWindow.h"
 #include "SiteWindowHelpers.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@ private Q_SLOTS:
 
     void addKeyword_data();
     void addKeyword();
+    void pastedLinesBecomeOneKeywordEach_data();
+    void pastedLinesBecomeOneKeywordEach();
     void enterInSiteFieldsSavesNothing();
     void selectingAKeywordShowsIt();
     void changeKeyword_data();
@@ -32,6 +35,9 @@ private Q_SLOTS:
     void saveRefusesMissingNameOrDomain_data();
     void saveRefusesMissingNameOrDomain();
     void saveStoresSiteWithItsKeywords();
+    void domainIsStoredAsItsHost();
+    void notADomainIsRefusedAndKept_data();
+    void notADomainIsRefusedAndKept();
     void saveWithoutKeywordsClosesQuietly();
     void knownDomainKeepsEverythingTyped();
     void failedWriteKeepsEverythingTyped();
@@ -189,6 +195,37 @@ void TestAddSiteWindow::addKeyword()
     QCOMPARE(shownNotices(), expectedNotices);
     if (!expectedNotices.isEmpty())
         QCOMPARE(w.window.focusWidget(), w.edit(3));
+    QVERIFY(w.stillOpen());
+}
+
+void TestAddSiteWindow::pastedLinesBecomeOneKeywordEach_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("expectedList");
+    QTest::addColumn<QString>("expectedField");
+
+    QTest::newRow("several lines") << u"一\n二\r\n\n 三 \n"_s << QStringList{u"一"_s, u"二"_s, u" 三 "_s}
+                                   << QString();
+    QTest::newRow("blank lines only") << u"\n \n"_s << QStringList() << QString();
+    // One line waits in the field for "添加", as typed text does.
+    QTest::newRow("one line") << u"单个"_s << QStringList() << u"单个"_s;
+}
+
+void TestAddSiteWindow::pastedLinesBecomeOneKeywordEach()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, expectedList);
+    QFETCH(QString, expectedField);
+
+    Window w;
+    w.addKeywords({u"已有"_s});
+    QGuiApplication::clipboard()->setText(pasted);
+    w.edit(3)->setFocus();
+    QTest::keySequence(w.edit(3), QKeySequence::Paste);
+
+    QCOMPARE(w.keywords(), QStringList{u"已有"_s} + expectedList);
+    QCOMPARE(w.edit(3)->text(), expectedField);
+    QVERIFY(shownNotices().isEmpty());
     QVERIFY(w.stillOpen());
 }
 
@@ -351,6 +388,50 @@ void TestAddSiteWindow::saveStoresSiteWithItsKeywords()
     // The new site does not become current.
     QCOMPARE(w.f.scalar(u"SELECT focus FROM t_site WHERE ID=?"_s, {site}), 0);
     QCOMPARE(w.f.currentSite().siteId, current);
+}
+
+void TestAddSiteWindow::domainIsStoredAsItsHost()
+{
+    Window w;
+    w.f.addSite(u"旧站"_s, u"old.example"_s);
+    w.type(1, u"测试站"_s);
+    w.type(2, u"https://www.Test-Site.com/index.html"_s);
+    w.button(4)->click();
+
+    QVERIFY(shownNotices().isEmpty());
+    QCOMPARE(w.window.result(), int(QDialog::Accepted));
+    QCOMPARE(w.f.texts(u"SELECT site_domain FROM t_site ORDER BY ID"_s),
+             (QStringList{u"old.example"_s, u"www.test-site.com"_s}));
+}
+
+void TestAddSiteWindow::notADomainIsRefusedAndKept_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a word") << u"测试"_s;
+    QTest::newRow("a scheme") << u"http://"_s;
+    QTest::newRow("spaces inside") << u"my site.com"_s;
+}
+
+void TestAddSiteWindow::notADomainIsRefusedAndKept()
+{
+    QFETCH(QString, typed);
+
+    Window w;
+    w.type(1, u"甲站"_s);
+    w.type(2, typed);
+    w.addKeywords({u"一"_s});
+    w.button(4)->click();
+
+    QCOMPARE(shownNotices(),
+             QList<Notice>{info(
+                 u"“%1”不是一个网站域名。\n请只填写网站的域名，例如：example.com 或 www.example.com"_s.arg(
+                     typed))});
+    QVERIFY(w.stillOpen());
+    QCOMPARE(w.window.focusWidget(), w.edit(2));
+    QCOMPARE(w.edit(1)->text(), u"甲站"_s);
+    QCOMPARE(w.edit(2)->text(), typed);
+    QCOMPARE(w.keywords(), QStringList{u"一"_s});
+    QCOMPARE(w.f.count(u"t_site"_s), 0);
 }
 
 void TestAddSiteWindow::saveWithoutKeywordsClosesQuietly()

@@ -14,7 +14,11 @@ private Q_SLOTS:
     void addWithoutCurrentSiteIsRefused();
     void addEndsSilently_data();
     void addEndsSilently();
+    void addKeepsTypedTextAndStoresItTrimmed_data();
     void addKeepsTypedTextAndStoresItTrimmed();
+    void severalLinesAddOneKeywordEach();
+    void severalLinesAllKnownAddNothing();
+    void failedAddOfSeveralLinesSaysHowFarItGot();
     void addDuplicateChangesNothing_data();
     void addDuplicateChangesNothing();
     void failedAddChangesNothing();
@@ -112,6 +116,7 @@ void TestKeywordCommands::addEndsSilently_data()
     QTest::newRow("cancelled") << std::optional<QString>();
     QTest::newRow("empty") << std::optional<QString>(QString());
     QTest::newRow("only spaces") << std::optional<QString>(u"   "_s);
+    QTest::newRow("only blank lines") << std::optional<QString>(u"\n  \r\n\t\n"_s);
 }
 
 void TestKeywordCommands::addEndsSilently()
@@ -128,10 +133,20 @@ void TestKeywordCommands::addEndsSilently()
     QVERIFY(c.shownCounts.isEmpty());
 }
 
+void TestKeywordCommands::addKeepsTypedTextAndStoresItTrimmed_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("one line") << u"  新词 "_s;
+    // Enter in the input box accepts it, but a pasted line may bring its line break along.
+    QTest::newRow("one line between line breaks") << u"\n  新词 \r\n\n"_s;
+}
+
 void TestKeywordCommands::addKeepsTypedTextAndStoresItTrimmed()
 {
+    QFETCH(QString, input);
+
     Commands c;
-    MessageBox::setNextInput(u"  新词 "_s);
+    MessageBox::setNextInput(input);
     c.commands.AddKeywordCommand();
 
     QCOMPARE(shownNotices(), (QList<Notice>{InputBox, Added}));
@@ -143,6 +158,61 @@ void TestKeywordCommands::addKeepsTypedTextAndStoresItTrimmed()
     QCOMPARE(c.f.currentSite().keywords.constLast(), (KeywordEntry{id, u"  新词 "_s}));
     // Told once, with the count already including the new keyword.
     QCOMPARE(c.shownCounts, QList<qsizetype>{3});
+}
+
+void TestKeywordCommands::severalLinesAddOneKeywordEach()
+{
+    Commands c;
+    // Pasted from a spreadsheet: Windows line ends, a blank line, a keyword the site has, and one
+    // line twice.
+    MessageBox::setNextInput(u"一号\r\n二号\n\n  三号 \n老词\n一号\n"_s);
+    c.commands.AddKeywordCommand();
+
+    QCOMPARE(shownNotices(), (QList<Notice>{InputBox, info(u"已添加 3 个关键词，跳过 2 个"_s)}));
+    QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s, u"一号"_s, u"二号"_s, u"三号"_s}));
+    QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s, u"一号"_s, u"二号"_s, u"  三号 "_s}));
+    for (int row = 2; row < 5; ++row) {
+        const qint64 id = c.list.item(row)->data(Qt::UserRole).toLongLong();
+        QCOMPARE(id, c.f.keywordId(c.site, c.list.item(row)->text().trimmed()));
+        QCOMPARE(c.f.currentSite().keywords.at(row), (KeywordEntry{id, c.list.item(row)->text()}));
+    }
+    // No keyword holds a line break.
+    QCOMPARE(c.f.scalar(
+                 u"SELECT count(*) FROM t_key WHERE instr(\"key\", char(10)) OR instr(\"key\", char(13))"_s),
+             0);
+    // Told once, after the last one.
+    QCOMPARE(c.shownCounts, QList<qsizetype>{5});
+}
+
+void TestKeywordCommands::severalLinesAllKnownAddNothing()
+{
+    Commands c;
+    MessageBox::setNextInput(u"老词\n 排名"_s);
+    c.commands.AddKeywordCommand();
+
+    QCOMPARE(shownNotices(), (QList<Notice>{InputBox, info(u"已添加 0 个关键词，跳过 2 个"_s)}));
+    QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s}));
+    QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s}));
+    QVERIFY(c.shownCounts.isEmpty());
+}
+
+void TestKeywordCommands::failedAddOfSeveralLinesSaysHowFarItGot()
+{
+    Commands c;
+    c.f.failWrites(u"INSERT"_s, u"t_key"_s);
+    MessageBox::setNextInput(u"老词\n一号\n二号"_s);
+    c.commands.AddKeywordCommand();
+
+    // The known keyword was skipped, the first new one failed and the rest were not tried.
+    QCOMPARE(shownNotices().size(), 2);
+    QCOMPARE(shownNotices().constFirst(), InputBox);
+    const Notice failed = shownNotices().constLast();
+    QVERIFY(isWriteError(failed, u"关键词没有添加"_s));
+    QVERIFY2(failed.text.contains(u"已添加 0 个关键词，跳过 1 个"_s), qPrintable(failed.text));
+    QCOMPARE(c.storedKeywords(c.site), (QStringList{u"老词"_s, u"排名"_s}));
+    QCOMPARE(c.listTexts(), (QStringList{u"老词"_s, u"排名"_s}));
+    QCOMPARE(c.f.currentSite().keywords.size(), 2);
+    QVERIFY(c.shownCounts.isEmpty());
 }
 
 void TestKeywordCommands::addDuplicateChangesNothing_data()

@@ -12,8 +12,12 @@ private Q_SLOTS:
 
     void layout();
     void listsEverySite();
+    void resizesWithItsList();
     void deleteWithoutSelectionDoesNothing();
     void currentSiteCannotBeDeleted();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void uncountableSiteIsStillNamedInTheQuestion();
     void deleteRemovesSiteWithItsKeywordsAndRecords();
     void failedDeleteKeepsSiteAndRow();
     void unreadableSiteListIsReported();
@@ -60,6 +64,17 @@ struct Window
     }
 };
 
+// The question asked before a site is deleted: No is what Enter answers.
+Notice deletionQuestion(const QString& site, int keywords, int records)
+{
+    return {QMessageBox::Warning, u"温馨提示"_s,
+            u"您选择的网站是：%1\n它的 %2 个关键词和 %3 条排名记录会和它一起删除，删除后无法恢复。\n"
+            u"您真的要删除这个网站吗？"_s.arg(site)
+                .arg(keywords)
+                .arg(records),
+            QMessageBox::Yes | QMessageBox::No};
+}
+
 } // namespace
 
 void TestManageSitesWindow::init()
@@ -91,13 +106,34 @@ void TestManageSitesWindow::listsEverySite()
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s, u"丙站"_s}));
     QCOMPARE(w.list().topLevelItem(1)->text(3), u"是"_s);
     QCOMPARE(w.list().topLevelItem(2)->text(2), u"3"_s);
+    // The current site's row is the selected one, so 删除选中 right away only meets the refusal.
+    QCOMPARE(w.list().selectedItems(), QList<QTreeWidgetItem*>{w.list().topLevelItem(1)});
     QVERIFY(shownNotices().isEmpty());
+}
+
+void TestManageSitesWindow::resizesWithItsList()
+{
+    Window w;
+    w.open();
+    QVERIFY(w.window->minimumSize() != w.window->maximumSize());
+
+    w.window->resize(803, 539);
+    QCOMPARE(w.list().geometry(), QRect(8, 16, 781, 432));
+    QCOMPARE(w.button(1)->geometry(), QRect(32, 464, 80, 32));
+    QCOMPARE(w.button(2)->geometry(), QRect(692, 464, 80, 32));
+
+    w.window->resize(503, 339);
+    QCOMPARE(w.list().geometry(), QRect(8, 16, 481, 232));
+    QCOMPARE(w.button(1)->geometry(), QRect(32, 264, 80, 32));
+    QCOMPARE(w.button(2)->geometry(), QRect(392, 264, 80, 32));
 }
 
 void TestManageSitesWindow::deleteWithoutSelectionDoesNothing()
 {
     Window w;
     w.open();
+    // Only a deliberate Ctrl+click leaves the list without a selection.
+    w.list().clearSelection();
     w.button(1)->click();
 
     QVERIFY(shownNotices().isEmpty());
@@ -120,14 +156,76 @@ void TestManageSitesWindow::currentSiteCannotBeDeleted()
     QCOMPARE(w.recordsOf(w.b), 1);
 }
 
+void TestManageSitesWindow::deleteAsksFirst_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<std::optional<MessageBox::Button>>("answer");
+    QTest::addColumn<Notice>("question");
+    QTest::addColumn<bool>("deleted");
+
+    const auto yes = std::optional<MessageBox::Button>(QMessageBox::Yes);
+    const auto no = std::optional<MessageBox::Button>(QMessageBox::No);
+    const auto enter = std::optional<MessageBox::Button>();
+    QTest::newRow("No") << 2 << no << deletionQuestion(u"丙站"_s, 3, 2) << false;
+    QTest::newRow("Enter answers No") << 2 << enter << deletionQuestion(u"丙站"_s, 3, 2) << false;
+    QTest::newRow("Yes") << 2 << yes << deletionQuestion(u"丙站"_s, 3, 2) << true;
+    QTest::newRow("Yes, other site") << 0 << yes << deletionQuestion(u"甲站"_s, 2, 2) << true;
+}
+
+void TestManageSitesWindow::deleteAsksFirst()
+{
+    QFETCH(int, row);
+    QFETCH(std::optional<MessageBox::Button>, answer);
+    QFETCH(Notice, question);
+    QFETCH(bool, deleted);
+
+    Window w;
+    const qint64 site = row == 0 ? w.a : w.c;
+    const qint64 keywords = w.keywordsOf(site);
+    const qint64 records = w.recordsOf(site);
+    w.open();
+    selectRow(w.list(), row);
+    if (answer)
+        MessageBox::setNextAnswer(*answer);
+    w.button(1)->click();
+
+    QList<Notice> expected{question};
+    if (deleted)
+        expected.append(info(u"您所选择的网站已经成功被删除!"_s));
+    QCOMPARE(shownNotices(), expected);
+    QCOMPARE(w.list().topLevelItemCount(), deleted ? 2 : 3);
+    QCOMPARE(w.f.scalar(u"SELECT count(*) FROM t_site WHERE ID=?"_s, {site}), deleted ? 0 : 1);
+    QCOMPARE(w.keywordsOf(site), deleted ? 0 : keywords);
+    QCOMPARE(w.recordsOf(site), deleted ? 0 : records);
+}
+
+void TestManageSitesWindow::uncountableSiteIsStillNamedInTheQuestion()
+{
+    Window w;
+    w.f.exec(u"ALTER TABLE t_order RENAME TO t_order_elsewhere"_s);
+    w.open();
+    selectRow(w.list(), 0);
+    MessageBox::setNextAnswer(QMessageBox::No);
+    w.button(1)->click();
+
+    const Notice uncounted{QMessageBox::Warning, u"温馨提示"_s,
+                           u"您选择的网站是：甲站\n它的全部关键词和排名记录会和它一起删除，删除后无法恢复。\n"
+                           u"您真的要删除这个网站吗？"_s,
+                           QMessageBox::Yes | QMessageBox::No};
+    QCOMPARE(shownNotices(), QList<Notice>{uncounted});
+    QCOMPARE(w.f.count(u"t_site"_s), 3);
+}
+
 void TestManageSitesWindow::deleteRemovesSiteWithItsKeywordsAndRecords()
 {
     Window w;
     w.open();
     selectRow(w.list(), 2);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     w.button(1)->click();
 
-    QCOMPARE(shownNotices(), QList<Notice>{info(u"您所选择的网站已经成功被删除!"_s)});
+    QCOMPARE(shownNotices(),
+             (QList<Notice>{deletionQuestion(u"丙站"_s, 3, 2), info(u"您所选择的网站已经成功被删除!"_s)}));
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s}));
     QVERIFY(w.window->isVisible());
     QCOMPARE(w.f.scalar(u"SELECT count(*) FROM t_site WHERE ID=?"_s, {w.c}), 0);
@@ -141,8 +239,10 @@ void TestManageSitesWindow::deleteRemovesSiteWithItsKeywordsAndRecords()
     // The window stays open for the next one.
     MessageBox::clearShown();
     selectRow(w.list(), 0);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     w.button(1)->click();
-    QCOMPARE(shownNotices(), QList<Notice>{info(u"您所选择的网站已经成功被删除!"_s)});
+    QCOMPARE(shownNotices(),
+             (QList<Notice>{deletionQuestion(u"甲站"_s, 2, 2), info(u"您所选择的网站已经成功被删除!"_s)}));
     QCOMPARE(siteNames(w.list()), QStringList{u"乙站"_s});
     QCOMPARE(w.f.count(u"t_site"_s), 1);
 }
@@ -153,9 +253,12 @@ void TestManageSitesWindow::failedDeleteKeepsSiteAndRow()
     w.f.failWrites(u"DELETE"_s, u"t_site"_s);
     w.open();
     selectRow(w.list(), 0);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     w.button(1)->click();
 
-    QVERIFY(shownOneWriteError(u"网站没有删除"_s));
+    QCOMPARE(shownNotices().size(), 2);
+    QCOMPARE(shownNotices().constFirst(), deletionQuestion(u"甲站"_s, 2, 2));
+    QVERIFY(isWriteError(shownNotices().constLast(), u"网站没有删除"_s));
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s, u"丙站"_s}));
     QCOMPARE(w.f.count(u"t_site"_s), 3);
     QCOMPARE(w.keywordsOf(w.a), 2);

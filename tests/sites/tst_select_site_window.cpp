@@ -11,6 +11,9 @@ private Q_SLOTS:
     void init();
 
     void layout();
+    void resizesWithItsList();
+    void enterOnOpeningActsOnTheSelectedRow_data();
+    void enterOnOpeningActsOnTheSelectedRow();
     void choosingWithoutSelectionIsRefused();
     void choosingTheCurrentSiteKeepsWindowOpen();
     void choosingAnotherSiteMakesItCurrent_data();
@@ -66,10 +69,62 @@ void TestSelectSiteWindow::layout()
     QCOMPARE(siteNames(w.list()), (QStringList{u"甲站"_s, u"乙站"_s}));
 }
 
+void TestSelectSiteWindow::resizesWithItsList()
+{
+    Window w;
+    w.open();
+    QVERIFY(w.window->minimumSize() != w.window->maximumSize());
+
+    w.window->resize(806, 625);
+    QCOMPARE(w.list().geometry(), QRect(8, 8, 781, 532));
+    // The button stays centred under the list.
+    QCOMPARE(w.button()->geometry(), QRect(342, 550, 87, 28));
+
+    w.window->resize(506, 325);
+    QCOMPARE(w.list().geometry(), QRect(8, 8, 481, 232));
+    QCOMPARE(w.button()->geometry(), QRect(192, 250, 87, 28));
+}
+
+void TestSelectSiteWindow::enterOnOpeningActsOnTheSelectedRow_data()
+{
+    QTest::addColumn<bool>("withCurrentSite");
+    QTest::newRow("current site") << true;
+    QTest::newRow("no current site") << false;
+}
+
+void TestSelectSiteWindow::enterOnOpeningActsOnTheSelectedRow()
+{
+    QFETCH(bool, withCurrentSite);
+
+    Window w;
+    if (!withCurrentSite)
+        w.f.exec(u"UPDATE t_site SET focus = 0"_s);
+    w.open();
+    w.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QTRY_VERIFY(w.list().hasFocus());
+    // The row that looks chosen is chosen: the current site's, else the first.
+    QCOMPARE(w.list().selectedItems(), QList<QTreeWidgetItem*>{w.list().topLevelItem(0)});
+    QCOMPARE(w.list().currentItem(), w.list().topLevelItem(0));
+
+    QTest::keyClick(&w.list(), Qt::Key_Return);
+    if (withCurrentSite) {
+        QCOMPARE(shownNotices(), QList<Notice>{info(u"这个网站已经是当前网站。"_s)});
+        QVERIFY(w.stillOpen());
+    } else {
+        QVERIFY(shownNotices().isEmpty());
+        QCOMPARE(w.window->result(), int(QDialog::Accepted));
+        QCOMPARE(w.currentInFile(), QStringList{u"甲站"_s});
+        QCOMPARE(w.shownSites.size(), 1);
+    }
+}
+
 void TestSelectSiteWindow::choosingWithoutSelectionIsRefused()
 {
     Window w;
     w.open();
+    // Only a deliberate Ctrl+click leaves the list without a selection.
+    w.list().clearSelection();
     w.button()->click();
 
     QCOMPARE(shownNotices(), QList<Notice>{info(u"您还没有选择一个网站。"_s)});

@@ -16,6 +16,10 @@ private Q_SLOTS:
     void refillReplacesRows();
     void unreadableDatabaseIsReported();
     void setUpGivesColumnWidthsAndPlainRows();
+    void currentSiteRowIsSelected_data();
+    void currentSiteRowIsSelected();
+    void rowWithTheFocusIsTheSelectedOne();
+    void longNamesAreShownWholeInTooltips();
 };
 
 namespace {
@@ -125,6 +129,71 @@ void TestSiteList::setUpGivesColumnWidthsAndPlainRows()
     QCOMPARE(list.columnWidth(3), 50);
     QVERIFY(!list.rootIsDecorated());
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+void TestSiteList::currentSiteRowIsSelected_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("second site current") << 1 << 1;
+    QTest::newRow("last site current") << 2 << 2;
+    QTest::newRow("none current: the first") << -1 << 0;
+}
+
+void TestSiteList::currentSiteRowIsSelected()
+{
+    QFETCH(int, current);
+    QFETCH(int, selected);
+
+    TestDatabase f{siteDatabase()};
+    const QList<qint64> ids{f.addSite(u"甲站"_s, u"a.example"_s), f.addSite(u"乙站"_s, u"b.example"_s),
+                            f.addSite(u"丙站"_s, u"c.example"_s)};
+    if (current >= 0)
+        f.makeCurrent(ids.at(current));
+
+    QTreeWidget list;
+    list.setColumnCount(4);
+    SetUpSiteList(list);
+    ShowSiteList(nullptr, list, f.connection());
+
+    QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem*>{list.topLevelItem(selected)});
+    QCOMPARE(list.currentItem(), list.topLevelItem(selected));
+}
+
+void TestSiteList::rowWithTheFocusIsTheSelectedOne()
+{
+    TestDatabase f{siteDatabase()};
+    f.addSite(u"甲站"_s, u"a.example"_s);
+    f.addSite(u"乙站"_s, u"b.example"_s);
+    f.addSite(u"丙站"_s, u"c.example"_s);
+    QTreeWidget list;
+    list.setColumnCount(4);
+    SetUpSiteList(list);
+    ShowSiteList(nullptr, list, f.connection());
+
+    // A row made current without selecting it, as a list does when it gets the focus, is selected.
+    list.clearSelection();
+    list.setCurrentItem(list.topLevelItem(2), 0, QItemSelectionModel::NoUpdate);
+    QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem*>{list.topLevelItem(2)});
+
+    // A deleted row hands the selection on with the focus.
+    delete list.topLevelItem(2);
+    QVERIFY(list.currentItem());
+    QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem*>{list.currentItem()});
+}
+
+void TestSiteList::longNamesAreShownWholeInTooltips()
+{
+    TestDatabase f{siteDatabase()};
+    const QString name = u"一个名字非常非常长的网站，长到网站名这一栏怎么也放不下"_s;
+    const QString domain = u"www.a-very-long-domain-name-for-a-site-that-sells-flowers.example.com"_s;
+    f.addSite(name, domain);
+    QTreeWidget list;
+    list.setColumnCount(4);
+    ShowSiteList(nullptr, list, f.connection());
+
+    QCOMPARE(list.topLevelItem(0)->toolTip(0), name);
+    QCOMPARE(list.topLevelItem(0)->toolTip(1), domain);
 }
 
 QTEST_MAIN(TestSiteList)

@@ -1,5 +1,6 @@
 #include "RankingHistoryQuery.h"
 #include "SiteListQuery.h"
+#include "SiteRecordCount.h"
 #include "TestDatabase.h"
 
 #include <QTest>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void failedHistoryReadIsReported();
     void siteListKeepsWholeIds();
     void failedSiteListReadIsReported();
+    void siteRecordCountTakesOnlyThatSite();
+    void failedSiteRecordCountIsReported();
 };
 
 void TestReadModels::historyPivotsDaysNewestFirst()
@@ -142,6 +145,42 @@ void TestReadModels::failedSiteListReadIsReported()
     const SiteListQuery::Result read = SiteListQuery::read(f.connection());
     QVERIFY(!read.ok());
     QVERIFY(read.sites.isEmpty());
+}
+
+void TestReadModels::siteRecordCountTakesOnlyThatSite()
+{
+    TestDatabase f(Today);
+    const qint64 mine = f.addSite(u"甲"_s, u"a.com"_s, {u"k1"_s, u"k2"_s, u"never ranked"_s});
+    const qint64 other = f.addSite(u"乙"_s, u"b.com"_s, {u"k1"_s});
+    const qint64 empty = f.addSite(u"丙"_s, u"c.com"_s);
+    for (const QDate day : {QDate(2026, 12, 10), QDate(2026, 12, 11)}) {
+        f.addRecord(f.keywordId(mine, u"k1"_s), day);
+        f.addRecord(f.keywordId(mine, u"k2"_s), day);
+        f.addRecord(f.keywordId(other, u"k1"_s), day);
+    }
+    // A record whose keyword is gone belongs to no site.
+    f.addRecord(9999, QDate(2026, 12, 11));
+
+    const SiteRecordCount::Result counted = SiteRecordCount::read(f.connection(), mine);
+    QVERIFY2(counted.ok(), qPrintable(counted.error));
+    QCOMPARE(counted.keywords, 3);
+    QCOMPARE(counted.records, 4);
+
+    const SiteRecordCount::Result none = SiteRecordCount::read(f.connection(), empty);
+    QVERIFY(none.ok());
+    QCOMPARE(none.keywords, 0);
+    QCOMPARE(none.records, 0);
+}
+
+void TestReadModels::failedSiteRecordCountIsReported()
+{
+    TestDatabase f(Today);
+    const qint64 site = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
+    f.exec(u"ALTER TABLE t_order RENAME TO t_order_elsewhere"_s);
+
+    const SiteRecordCount::Result counted = SiteRecordCount::read(f.connection(), site);
+    QVERIFY(!counted.ok());
+    QVERIFY2(counted.error.contains(u"t_order"_s), qPrintable(counted.error));
 }
 
 QTEST_MAIN(TestReadModels)

@@ -30,6 +30,10 @@ void TestSiteDomain::accepted_data()
     QTest::newRow("scheme-relative") << u"//example.com/a"_s << u"example.com/a"_s;
     QTest::newRow("port") << u"example.com:8080/x"_s << u"example.com/x"_s;
     QTest::newRow("trailing dot") << u"example.com."_s << u"example.com"_s;
+    // What a Chinese input method types.
+    QTest::newRow("full-width letters") << u"ｗｗｗ．ＥＸＡＭＰＬＥ．ｃｏｍ"_s << u"www.example.com"_s;
+    QTest::newRow("ideographic full stop") << u"www.example。com"_s << u"www.example.com"_s;
+    QTest::newRow("full-width colon") << u"http：//example.com"_s << u"example.com"_s;
     QTest::newRow("subdomain, underscore") << u"my_shop.example.com"_s << u"my_shop.example.com"_s;
     QTest::newRow("path kept, as typed") << u"example.com/Blog/"_s << u"example.com/Blog"_s;
     QTest::newRow("page file dropped") << u"example.com/blog/list.php?id=1#top"_s << u"example.com/blog"_s;

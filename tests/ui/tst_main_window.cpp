@@ -1,12 +1,16 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "RankingGridModel.h"
+#include "RankingGridView.h"
+#include "StartHint.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -41,13 +45,16 @@ private Q_SLOTS:
     void statusBarPanes();
     void showCurrentSite();
     void keywordIdsKeepTheirFullWidth();
+    void longSiteNameNeverWidensTheWindow();
     void toolbarDispatch_data();
     void toolbarDispatch();
     void menuCommands_data();
     void menuCommands();
     void quitClosesTheWindow();
+    void startHintLeadsToTheFirstCurrentSite();
+    void startHintTakesTheGridsPlace();
     void guideOpensFromLinkAndMenu();
-    void browserFailureIsIgnored();
+    void browserFailureSaysWhereTheGuideIs();
 
 private:
     QAction* menuAction(const QString& menu, const QString& item) const;
@@ -231,6 +238,26 @@ void MainWindowTest::keywordIdsKeepTheirFullWidth()
     QCOMPARE(m_window->keywordList()->item(0)->data(Qt::UserRole).toLongLong(), big);
 }
 
+void MainWindowTest::longSiteNameNeverWidensTheWindow()
+{
+    const QString name = QString(u"很长的网站名字"_s).repeated(30);
+    m_db->addSite(name, u"www.example.com"_s, {u"一"_s}, true);
+    QVERIFY(m_db->database().LoadCurrentSite());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->ShowCurrentSite();
+
+    auto* pane = m_window->findChild<QLabel*>(u"状态条1窗格1"_s);
+    const QString full = u'[' + name + u"] www.example.com   关键词数目:1"_s;
+    // The pane holds the whole text, for screen readers and the tooltip, and cuts it short on screen.
+    QCOMPARE(pane->text(), full);
+    QCOMPARE(pane->toolTip(), full);
+    QVERIFY(m_window->minimumSizeHint().width() < 766);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->size(), QSize(766, 518));
+    QVERIFY(pane->geometry().right() <= m_window->statusBar()->width());
+}
+
 void MainWindowTest::toolbarDispatch_data()
 {
     QTest::addColumn<int>("index");
@@ -318,6 +345,83 @@ void MainWindowTest::quitClosesTheWindow()
     QVERIFY(m_calls.isEmpty());
 }
 
+void MainWindowTest::startHintLeadsToTheFirstCurrentSite()
+{
+    // The commands do what the real ones would: add a site, then make it current.
+    MainWindow::Commands commands;
+    commands.addSite = [this] {
+        m_calls.append(u"addSite"_s);
+        m_db->addSite(u"我的网站"_s, u"example.com"_s, {u"鲜花"_s});
+    };
+    commands.selectSite = [this] {
+        m_calls.append(u"selectSite"_s);
+        QVERIFY(m_db->database().SetCurrentSite(m_db->scalar(u"SELECT ID FROM t_site"_s)).isDone());
+        m_window->ShowCurrentSite();
+    };
+    m_window->setCommands(commands);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->updateStartHint();
+
+    StartHint* hint = m_window->findChild<StartHint*>(u"startHint"_s);
+    auto* button = m_window->findChild<QPushButton*>(u"startHintButton"_s);
+    auto* text = m_window->findChild<QLabel*>(u"startHintText"_s);
+    QVERIFY(hint && button && text);
+    RankingGridView* grid = m_window->rankingGrid();
+
+    // No site at all: add one.
+    QVERIFY(hint->isVisible());
+    QVERIFY(!grid->isVisible());
+    QCOMPARE(text->text(),
+             u"还没有登记任何网站。\n第一步：添加一个网站，填写网站名称和域名，也可以同时填写关键词。"_s);
+    QCOMPARE(button->text(), u"添加网站"_s);
+    QVERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(m_calls, QStringList{u"addSite"_s});
+
+    // A site, none current: choose one.
+    QVERIFY(hint->isVisible());
+    QCOMPARE(
+        text->text(),
+        u"还没有选择当前网站。\n下一步：选择一个网站设为当前网站，然后就可以添加关键词、点击“统计排名”。"_s);
+    QCOMPARE(button->text(), u"选择网站"_s);
+    QSignalSpy resets(m_window->rankingGridModel(), &QAbstractItemModel::modelReset);
+    button->click();
+    QCOMPARE(m_calls, (QStringList{u"addSite"_s, u"selectSite"_s}));
+
+    // Current: the grid, refreshed as after the menu item.
+    QVERIFY(!hint->isVisible());
+    QVERIFY(grid->isVisible());
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(m_window->rankingGridModel()->rowCount(), 2);
+    QCOMPARE(m_window->keywordList()->count(), 1);
+}
+
+void MainWindowTest::startHintTakesTheGridsPlace()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    RankingGridView* grid = m_window->rankingGrid();
+    const QRect gridPlace = grid->geometry();
+    m_window->updateStartHint();
+
+    StartHint* hint = m_window->startHint();
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->geometry(), gridPlace);
+    // The hidden grid keeps its place, ready for when a site is current.
+    QCOMPARE(grid->geometry(), gridPlace);
+    m_window->resize(900, 600);
+    QTRY_COMPARE(hint->geometry(), grid->geometry());
+
+    // From the keyboard the button sits between the keyword list and the link.
+    auto* link = m_window->findChild<QLabel*>(u"超级链接框1"_s);
+    m_window->keywordList()->setFocus();
+    QTest::keyClick(m_window->keywordList(), Qt::Key_Tab);
+    QVERIFY(hint->button()->hasFocus());
+    QTest::keyClick(hint->button(), Qt::Key_Tab);
+    QVERIFY(link->hasFocus());
+}
+
 void MainWindowTest::guideOpensFromLinkAndMenu()
 {
     const QUrl guide = QUrl::fromLocalFile(m_db->folder() + u"/使用 说明.html"_s);
@@ -342,9 +446,10 @@ void MainWindowTest::guideOpensFromLinkAndMenu()
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
-void MainWindowTest::browserFailureIsIgnored()
+void MainWindowTest::browserFailureSaysWhereTheGuideIs()
 {
-    m_window->setGuideUrl(QUrl::fromLocalFile(m_db->folder() + u"/missing.html"_s));
+    const QString guide = m_db->folder() + u"/使用 说明.html"_s;
+    m_window->setGuideUrl(QUrl::fromLocalFile(guide));
     int attempts = 0;
     m_window->setUrlOpener([&attempts](const QUrl&) {
         ++attempts;
@@ -352,7 +457,12 @@ void MainWindowTest::browserFailureIsIgnored()
     });
     m_window->OpenSupportForum();
     QCOMPARE(attempts, 1);
-    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const MessageBox::Shown notice = MessageBox::shown().constFirst();
+    QCOMPARE(notice.title, u"温馨提示"_s);
+    QCOMPARE(notice.icon, QMessageBox::Information);
+    QVERIFY2(notice.text.startsWith(u"没能打开浏览器来显示使用说明。"_s), qPrintable(notice.text));
+    QVERIFY2(notice.text.endsWith(QDir::toNativeSeparators(guide)), qPrintable(notice.text));
     QVERIFY(m_calls.isEmpty());
 }
 
