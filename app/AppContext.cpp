@@ -1,10 +1,12 @@
 #include "AppContext.h"
 
 #include "EngineProfiles.h"
+#include "EngineSelection.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "Notices.h"
 #include "SchemaUpgrade.h"
+#include "Settings.h"
 #include "UserTexts.h"
 
 #include <QDir>
@@ -14,16 +16,10 @@ using namespace Qt::StringLiterals;
 
 AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, QList<EngineProfile> engines)
     : m_databasePath(std::move(databasePath)), m_engines(std::move(engines)),
+      m_enginesGiven(!m_engines.isEmpty()),
       m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()), m_fetchers(m_network),
       m_database(m_connection, m_currentSite, *m_clock)
-{
-    if (m_engines.isEmpty()) {
-        // The user's own profile files lie beside data.mdb, in engines/.
-        const EngineProfiles profiles = EngineProfiles::load(QFileInfo(m_databasePath).absolutePath());
-        m_engines = profiles.select(EngineProfiles::defaultIds());
-        m_profileErrors = profiles.errors();
-    }
-}
+{}
 
 AppContext::~AppContext() = default;
 
@@ -34,7 +30,6 @@ QString AppContext::databasePathIn(const QString& folder)
 
 bool AppContext::startUp(MainWindow& window)
 {
-    window.setEngines(m_engines);
     if (!m_connection.open(m_databasePath)) {
         MessageBox::information(nullptr, UserTexts::errorTitle(), UserTexts::databaseMissing());
         window.close();
@@ -44,9 +39,11 @@ bool AppContext::startUp(MainWindow& window)
         window.close();
         return false;
     }
+    loadEngines();
+    window.setEngines(m_engines);
     // A profile file the user edited and got wrong: said once, and the built-in one is used.
-    if (!m_profileErrors.isEmpty())
-        Notices::inform(nullptr, UserTexts::engineProfileErrors(m_profileErrors));
+    if (!m_profiles.errors().isEmpty())
+        Notices::inform(nullptr, UserTexts::engineProfileErrors(m_profiles.errors()));
     if (m_database.LoadCurrentSite()) {
         window.ShowCurrentSite();
         window.RefreshRankingGrid();
@@ -80,6 +77,15 @@ bool AppContext::upgradeSchema()
         return false;
     }
     return false;
+}
+
+void AppContext::loadEngines()
+{
+    // The user's own profile files lie beside data.mdb, in engines/.
+    m_profiles = EngineProfiles::load(QFileInfo(m_databasePath).absolutePath());
+    if (!m_enginesGiven)
+        m_engines =
+            EngineSelection::select(m_profiles, Settings(m_connection), EngineSelection::defaultEngineKeys());
 }
 
 RankingRun& AppContext::newRun()

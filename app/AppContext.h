@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "CurrentSite.h"
 #include "EngineProfile.h"
+#include "EngineProfiles.h"
 #include "HttpFetcher.h"
 #include "RankDatabase.h"
 #include "RankingRun.h"
@@ -51,6 +52,11 @@ public:
     const Clock& clock() const { return *m_clock; }
     QNetworkAccessManager& network() { return m_network; }
     const QList<EngineProfile>& engines() const { return m_engines; }
+    // Every profile the program knows, the user's files beside the database included.
+    const EngineProfiles& profiles() const { return m_profiles; }
+    // Reads the profile files and the engine settings again, e.g. after the user changed them.
+    // Engines given to the constructor stay as they were.
+    void loadEngines();
 
     // Whether the database was opened only for reading: nothing can be saved.
     bool isReadOnly() const { return m_readOnly; }
@@ -68,7 +74,8 @@ private:
 
     const QString m_databasePath;
     QList<EngineProfile> m_engines;
-    QStringList m_profileErrors;
+    const bool m_enginesGiven;
+    EngineProfiles m_profiles;
     const std::unique_ptr<Clock> m_clock;
     QNetworkAccessManager m_network;
     HttpFetcherFactory m_fetchers;

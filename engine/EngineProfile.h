@@ -121,6 +121,9 @@ struct EngineProfile
         QString linkPath;     // within an item, e.g. "link"
         QString positionPath; // within an item, e.g. "position"; empty: the order in the list
         QString errorPath;    // a message to show when the answer carries one
+        // The user's own key for the service: from the settings, never from a profile file, and
+        // never written to logs or reports.
+        QString key;
     };
 
     QString id;

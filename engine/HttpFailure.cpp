@@ -16,6 +16,8 @@ QString HttpFailure::technicalText() const
         return with(u"invalid request"_s);
     case Kind::Network:
         return with(u"network"_s);
+    case Kind::ProxyUnreachable:
+        return with(u"proxy unreachable"_s);
     case Kind::ClosedEarly:
         return u"connection closed before the answer was whole"_s;
     case Kind::NoAnswer:

@@ -12,6 +12,7 @@ struct HttpFailure
         Timeout,             // not done within the time-out
         InvalidRequest,      // an address or header that cannot be sent; detail: which
         Network,             // no connection, or it broke; detail: the network's words
+        ProxyUnreachable,    // the proxy in front of the engine did not answer; detail: which, why
         ClosedEarly,         // the server closed the connection before its answer was whole
         NoAnswer,            // the server closed the connection without answering at all
         HeaderTooLarge,      // the header section passed its bound

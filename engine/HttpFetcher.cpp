@@ -1,10 +1,18 @@
 #include "HttpFetcher.h"
 
 #include "HttpRequest.h"
+#include "ProxyAddress.h"
+
+#include <QNetworkAccessManager>
+
+using namespace Qt::StringLiterals;
 
 HttpFetcher::HttpFetcher(QNetworkAccessManager& network, const EngineProfile& profile)
     : m_network(network), m_request(profile.request)
-{}
+{
+    if (!m_request.proxy.isEmpty())
+        m_proxyName = ProxyAddress::display(ProxyAddress::parse(m_request.proxy).proxy);
+}
 
 HttpFetcher::~HttpFetcher()
 {
@@ -64,6 +72,12 @@ void HttpFetcher::onFinished()
     if (request->failed()) {
         result.failed = true;
         result.failure = request->failure();
+        // Nothing reached the engine: the proxy in front of it is what could not be reached.
+        if (!m_proxyName.isEmpty() && !result.reachedServer &&
+            result.failure.kind == HttpFailure::Kind::Network) {
+            result.failure.kind = HttpFailure::Kind::ProxyUnreachable;
+            result.failure.detail = m_proxyName + u"："_s + result.failure.detail;
+        }
     }
     // The page has been taken; the request and its connection need not wait for the next one.
     release();
@@ -80,7 +94,23 @@ void HttpFetcher::release()
     }
 }
 
+HttpFetcherFactory::HttpFetcherFactory(QNetworkAccessManager& network) : m_network(network) {}
+
+HttpFetcherFactory::~HttpFetcherFactory() = default;
+
 std::unique_ptr<PageFetcher> HttpFetcherFactory::create(const EngineProfile& profile)
 {
-    return std::make_unique<HttpFetcher>(m_network, profile);
+    return std::make_unique<HttpFetcher>(networkFor(profile.request.proxy), profile);
+}
+
+QNetworkAccessManager& HttpFetcherFactory::networkFor(const QString& proxy)
+{
+    if (proxy.isEmpty())
+        return m_network;
+    std::unique_ptr<QNetworkAccessManager>& network = m_proxied[proxy];
+    if (!network) {
+        network = std::make_unique<QNetworkAccessManager>();
+        network->setProxy(ProxyAddress::parse(proxy).proxy);
+    }
+    return *network;
 }

@@ -62,7 +62,8 @@ void RankTask::requestPage(int page)
 
 void RankTask::send()
 {
-    const PageAddress address = pageAddress(m_engine.profile(), m_target.keyword.text, m_page);
+    const EngineProfile& profile = m_engine.profile();
+    const PageAddress address = pageAddress(profile, m_target.keyword.text, m_page, profile.api.key);
     if (address.url.isEmpty()) {
         // Asking with "?" in place of a character would rank another search under this keyword.
         end(Outcome::failed(Outcome::Kind::Refused,

@@ -35,6 +35,8 @@ QString OutcomeText::httpFailure(const HttpFailure& failure)
         return u"无法发出的请求：%1"_s.arg(failure.detail);
     case Kind::Network:
         return u"网络错误：%1"_s.arg(failure.detail);
+    case Kind::ProxyUnreachable:
+        return u"无法连接代理服务器 %1"_s.arg(failure.detail);
     case Kind::ClosedEarly:
         return u"网络错误：响应未完成，连接就被关闭了"_s;
     case Kind::NoAnswer:

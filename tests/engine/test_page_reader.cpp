@@ -776,7 +776,7 @@ void TestPageReader::apiAnswers()
     profile.id = u"serp-api"_s;
     profile.engine = u"google"_s;
     profile.fetchMode = EngineProfile::FetchMode::Api;
-    profile.api = {u"organic_results"_s, u"link"_s, u"position"_s, u"error"_s};
+    profile.api = {u"organic_results"_s, u"link"_s, u"position"_s, u"error"_s, {}};
     profile.empty.append({u"hasn't returned any results"_s, {}});
     FetchedPage page;
     page.url = QUrl(u"https://api.example.com/search?q=x&start=0"_s);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void tasksOfARunRunSideBySide();
     void redirectsAreLookedAtBeforeTheyAreFollowed_data();
     void redirectsAreLookedAtBeforeTheyAreFollowed();
+    void aProxyThatDoesNotAnswerIsReportedOnce();
     void everyCheckIsRecordedWithItsOutcome();
     void lockedDatabaseEndsTheRunWithoutStalling();
 
@@ -426,6 +428,33 @@ void TestRankTask::redirectsAreLookedAtBeforeTheyAreFollowed()
     for (const FakeHttpServer::Request& request : server.requests())
         asked.append(request.path());
     QCOMPARE(asked, paths);
+}
+
+void TestRankTask::aProxyThatDoesNotAnswerIsReportedOnce()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    EngineProfile google = m_engines->profile(FakeEngine::Google, TimeoutMs);
+    google.request.proxy = u"socks5://user:secret@127.0.0.1:%1"_s.arg(port);
+
+    RankingRun run(m_db->database(), *m_fetchers);
+    QSignalSpy finished(&run, &RankingRun::finished);
+    run.start({{m_db->currentSite().siteId, u"测试花店"_s, Domain, m_keywords}}, {google});
+    QVERIFY(finished.wait(10000));
+
+    // One failure names the proxy (without its password); the other keywords were not asked.
+    const QList<TaskResult>& results = run.summary().results;
+    QCOMPARE(results.size(), 3);
+    QCOMPARE(results.at(0).outcome.kind, Outcome::Kind::NetworkError);
+    QCOMPARE(results.at(0).outcome.http.kind, HttpFailure::Kind::ProxyUnreachable);
+    QVERIFY2(results.at(0).outcome.http.detail.startsWith(u"socks5://127.0.0.1:%1"_s.arg(port)),
+             qPrintable(results.at(0).outcome.http.detail));
+    QVERIFY(!results.at(0).outcome.http.detail.contains(u"secret"_s));
+    for (qsizetype i = 1; i < 3; ++i)
+        QCOMPARE(results.at(i).outcome.reason, Outcome::Reason::EngineUnreachable);
+    QVERIFY(m_engines->queries().isEmpty());
 }
 
 void TestRankTask::everyCheckIsRecordedWithItsOutcome()
