@@ -2,11 +2,13 @@
 
 #include "AddSiteWindow.h"
 #include "AppContext.h"
+#include "EngineSettingsDialog.h"
 #include "MainWindow.h"
 #include "ManageSitesWindow.h"
 #include "Notices.h"
 #include "ProgressWindow.h"
 #include "SelectSiteWindow.h"
+#include "Settings.h"
 #include "UserTexts.h"
 
 MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
@@ -24,6 +26,7 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     commands.addSite = [this] { addSite(); };
     commands.manageSites = [this] { manageSites(); };
     commands.selectSite = [this] { selectSite(); };
+    commands.engineSettings = [this] { engineSettings(); };
     m_window.setCommands(std::move(commands));
 }
 
@@ -52,6 +55,17 @@ void MainWindowCommands::manageSites()
 {
     ManageSitesWindow dialog(m_context.database(), &m_window);
     dialog.exec();
+}
+
+void MainWindowCommands::engineSettings()
+{
+    Settings settings(m_context.connection());
+    EngineSettingsDialog dialog(m_context.profiles(), settings, &m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The next run asks the engines as now set; the grid shows their columns.
+    m_context.loadEngines();
+    m_window.setEngines(m_context.engines());
 }
 
 void MainWindowCommands::selectSite()

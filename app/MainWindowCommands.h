@@ -19,6 +19,7 @@ private:
     void addSite();
     void manageSites();
     void selectSite();
+    void engineSettings();
 
     AppContext& m_context;
     MainWindow& m_window;

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,16 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
         run(m_commands.selectSite);
         RefreshRankingGrid();
         updateStartHint();
+    });
+    // Settings, before the help menu.
+    auto* settingsMenu = new QMenu(UserTexts::settingsMenu(), this);
+    settingsMenu->setObjectName(u"settingsMenu"_s);
+    QAction* engineSettings = settingsMenu->addAction(UserTexts::engineSettingsTitle() + u"…"_s);
+    engineSettings->setObjectName(u"engineSettingsAction"_s);
+    m_ui->menuBar->insertMenu(m_ui->helpMenu->menuAction(), settingsMenu);
+    connect(engineSettings, &QAction::triggered, this, [this] {
+        run(m_commands.engineSettings);
+        RefreshRankingGrid();
     });
     connect(m_ui->supportForumAction, &QAction::triggered, this, &MainWindow::OpenSupportForum);
     connect(m_ui->超级链接框1, &QLabel::linkActivated, this, &MainWindow::OpenSupportForum);

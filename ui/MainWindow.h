@@ -46,6 +46,8 @@ public:
         std::function<void()> manageSites;
         // "选择网站"; the grid is refreshed once it has returned, whether or not the site changed.
         std::function<void()> selectSite;
+        // "引擎设置"; the grid is refreshed once it has returned (its engine columns may change).
+        std::function<void()> engineSettings;
     };
 
     // Toolbar item indexes, separators included.

@@ -227,6 +227,68 @@ QString guideNotOpened(const QString& where)
     return u"没能打开浏览器来显示使用说明。\n使用说明在这里，可以用任何浏览器打开：\n%1"_s.arg(where);
 }
 
+QString settingsMenu()
+{
+    return u"设置(&T)"_s;
+}
+
+QString engineSettingsTitle()
+{
+    return u"引擎设置"_s;
+}
+
+QString engineColumn()
+{
+    return u"搜索引擎"_s;
+}
+
+QString profileColumn()
+{
+    return u"使用的配置"_s;
+}
+
+QString proxyColumn()
+{
+    return u"代理服务器"_s;
+}
+
+QString apiKeyColumn()
+{
+    return u"接口密钥"_s;
+}
+
+QString proxyPlaceholder()
+{
+    return u"留空则使用系统的代理设置，例如 socks5://127.0.0.1:1080"_s;
+}
+
+QString apiKeyPlaceholder()
+{
+    return u"该搜索接口的密钥"_s;
+}
+
+QString apiKeyNotNeeded()
+{
+    return u"此配置不需要密钥"_s;
+}
+
+QString engineSettingsNote()
+{
+    return u"在中国大陆访问 Google 需要代理服务器。代理可以写成 http://主机:端口 或 "
+           u"socks5://用户名:密码@主机:端口。设置保存在 data.mdb 中。"_s;
+}
+
+QString proxyInvalid(const QString& typed)
+{
+    return u"“%1”不是有效的代理服务器地址。\n请写成 http://主机:端口 或 socks5://用户名:密码@主机:端口，"
+           u"或者留空使用系统的代理设置。"_s.arg(typed);
+}
+
+QString engineSettingsNotSaved()
+{
+    return u"引擎设置没有保存"_s;
+}
+
 QString historyUnreadable()
 {
     return u"排名历史读取失败，数据库文件可能已损坏"_s;

@@ -69,6 +69,20 @@ QString no();
 // The user guide, when no web browser could show it
 QString guideNotOpened(const QString& where);
 
+// Engine settings
+QString settingsMenu();
+QString engineSettingsTitle();
+QString engineColumn();
+QString profileColumn();
+QString proxyColumn();
+QString apiKeyColumn();
+QString proxyPlaceholder();
+QString apiKeyPlaceholder();
+QString apiKeyNotNeeded();
+QString engineSettingsNote();
+QString proxyInvalid(const QString& typed);
+QString engineSettingsNotSaved();
+
 // History
 QString historyUnreadable();
 QString copyCells();
