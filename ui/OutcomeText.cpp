@@ -2,6 +2,11 @@
 
 #include "RankingRun.h"
 
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString OutcomeText::blockKind(EngineProfile::BlockKind kind)
@@ -128,4 +133,118 @@ QString OutcomeText::failureLine(const TaskResult& result)
     // One arg() call: a keyword holding "%3" must not be taken for a place-holder.
     return u"%1「%2」第 %3 页：%4"_s.arg(result.engineName, result.target.keyword.text,
                                          QString::number(result.outcome.page), reason(result.outcome));
+}
+
+namespace {
+
+// The causes a run's failures are grouped by, in the order the report gives them.
+enum class Cause
+{
+    Blocked,
+    Unreachable,
+    Network,
+    Unparseable,
+    Refused,
+    NotSaved,
+    DatabaseUnavailable,
+    Stopped,
+    Skipped
+};
+
+Cause causeOf(const Outcome& outcome)
+{
+    switch (outcome.kind) {
+    case Outcome::Kind::Blocked:
+        return Cause::Blocked;
+    case Outcome::Kind::NetworkError:
+        return Cause::Network;
+    case Outcome::Kind::Unparseable:
+        return Cause::Unparseable;
+    case Outcome::Kind::Refused:
+        return Cause::Refused;
+    case Outcome::Kind::NotSaved:
+        return Cause::NotSaved;
+    default:
+        break;
+    }
+    switch (outcome.reason) {
+    case Outcome::Reason::EngineUnreachable:
+        return Cause::Unreachable;
+    case Outcome::Reason::DatabaseUnavailable:
+        return Cause::DatabaseUnavailable;
+    case Outcome::Reason::EngineSkipped:
+        return Cause::Skipped;
+    default:
+        return Cause::Stopped;
+    }
+}
+
+QString blockedLead(EngineProfile::BlockKind kind)
+{
+    if (kind == EngineProfile::BlockKind::Captcha)
+        return u"需要人工验证（验证码）"_s;
+    return u"被搜索引擎拦截（%1）"_s.arg(OutcomeText::blockKind(kind));
+}
+
+} // namespace
+
+QStringList OutcomeText::runReport(const RunSummary& summary)
+{
+    // Engines in the order their first failure came, causes in a fixed order.
+    QStringList engines;
+    QHash<QString, QString> names;
+    QHash<QString, QMap<Cause, QList<const TaskResult*>>> byEngine;
+    for (const TaskResult& result : summary.results) {
+        if (result.outcome.hasPosition())
+            continue;
+        if (!byEngine.contains(result.engineKey)) {
+            engines.append(result.engineKey);
+            names.insert(result.engineKey, result.engineName);
+        }
+        byEngine[result.engineKey][causeOf(result.outcome)].append(&result);
+    }
+
+    QStringList lines;
+    for (const QString& engine : std::as_const(engines)) {
+        const QString name = names.value(engine);
+        const QMap<Cause, QList<const TaskResult*>>& causes = byEngine.value(engine);
+        const auto count = [&](Cause cause) { return causes.value(cause).size(); };
+        // A block or a missing connection ends the engine's other tasks: one line says both.
+        if (const QList<const TaskResult*> blocked = causes.value(Cause::Blocked); !blocked.isEmpty()) {
+            const qsizetype rest = std::count_if(blocked.cbegin(), blocked.cend(), [](const TaskResult* r) {
+                return r->outcome.reason == Outcome::Reason::EngineBlocked;
+            });
+            QString line = name + u"："_s + blockedLead(blocked.constFirst()->outcome.blockKind);
+            if (rest > 0)
+                line += u"，其余 %1 个关键词未统计"_s.arg(rest);
+            lines.append(line);
+        }
+        if (count(Cause::Unreachable) > 0 || count(Cause::Network) > 0) {
+            const QList<const TaskResult*> network = causes.value(Cause::Network);
+            QString line = name + u"："_s;
+            line += network.isEmpty() ? u"无法连接"_s : httpFailure(network.constFirst()->outcome.http);
+            if (network.size() > 1)
+                line += u"，共 %1 个关键词查询失败"_s.arg(network.size());
+            if (count(Cause::Unreachable) > 0)
+                line += u"，其余 %1 个关键词未统计"_s.arg(count(Cause::Unreachable));
+            lines.append(line);
+        }
+        if (count(Cause::Unparseable) > 0)
+            lines.append(name + u"：%1 个关键词的结果页无法识别（可能是搜索引擎改版了），未记录排名"_s.arg(
+                                    count(Cause::Unparseable)));
+        if (count(Cause::Refused) > 0)
+            lines.append(name + u"：%1 个关键词无法查询（%2）"_s.arg(count(Cause::Refused))
+                                    .arg(reason(causes.value(Cause::Refused).constFirst()->outcome)));
+        if (count(Cause::NotSaved) > 0)
+            lines.append(name + u"：%1 个关键词的排名没有保存（%2）"_s.arg(count(Cause::NotSaved))
+                                    .arg(reason(causes.value(Cause::NotSaved).constFirst()->outcome)));
+        if (count(Cause::DatabaseUnavailable) > 0)
+            lines.append(
+                name + u"：数据库无法写入，其余 %1 个关键词未统计"_s.arg(count(Cause::DatabaseUnavailable)));
+        if (count(Cause::Skipped) > 0)
+            lines.append(name + u"：已跳过此引擎，%1 个关键词未统计"_s.arg(count(Cause::Skipped)));
+        if (count(Cause::Stopped) > 0)
+            lines.append(name + u"：统计已停止，%1 个关键词未统计"_s.arg(count(Cause::Stopped)));
+    }
+    return lines;
 }

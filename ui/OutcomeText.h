@@ -3,7 +3,9 @@
 #include "Outcome.h"
 
 #include <QString>
+#include <QStringList>
 
+struct RunSummary;
 struct TaskResult;
 
 // Outcomes of ranking tasks in words the user reads.
@@ -17,5 +19,8 @@ QString httpFailure(const HttpFailure& failure);
 QString blockKind(EngineProfile::BlockKind kind);
 // One line of a run's failure list: engine, keyword, page and reason.
 QString failureLine(const TaskResult& result);
+// What went wrong in a run, one line per engine and cause, e.g.
+// "百度：需要人工验证（验证码），其余 37 个关键词未统计". Empty when every task has a position.
+QStringList runReport(const RunSummary& summary);
 
 } // namespace OutcomeText
