@@ -106,6 +106,7 @@ private Q_SLOTS:
     void noCurrentSiteAsksForOne();
     void engineThatCannotBeReachedIsGivenUp();
     void queuedTasksOfAnUnreachableEngineAreGivenUp();
+    void onlyTheListedTasksAreAsked();
 };
 
 void TestRankingRun::percentDone_data()
@@ -421,6 +422,49 @@ void TestRankingRun::queuedTasksOfAnUnreachableEngineAreGivenUp()
         QCOMPARE(summary.results.at(i).outcome.kind, Outcome::Kind::NotRun);
         QCOMPARE(summary.results.at(i).outcome.reason, Outcome::Reason::EngineUnreachable);
     }
+}
+
+void TestRankingRun::onlyTheListedTasksAreAsked()
+{
+    RunFixture f;
+    const KeywordList keywords = f.addSite({u"鲜花"_s, u"玫瑰"_s, u"百合"_s});
+    for (EngineProfile& profile : f.profiles)
+        profile.request.maxPages = 2;
+    f.engines.placeLink(FakeEngine::Baidu, u"鲜花"_s, 4, Link);
+    f.engines.placeLink(FakeEngine::Google, u"玫瑰"_s, 12, Link);
+    f.engines.placeLink(FakeEngine::Google, u"百合"_s, 1, Link);
+    QList<RunSite> sites = f.sites();
+    // 鲜花 on Baidu only, 百合 on Google only, 玫瑰 on both.
+    sites[0].onlyOn = {{keywords.at(0).id, {u"baidu"_s}}, {keywords.at(2).id, {u"google"_s}}};
+
+    QSignalSpy finished(f.run.get(), &RankingRun::finished);
+    QCOMPARE(f.run->start(sites, f.profiles), 4);
+    QVERIFY(finished.wait(5000));
+
+    QStringList asked;
+    for (const FakeSearchEngine::Query& query : f.engines.queries()) {
+        const QString task =
+            (query.engine == FakeEngine::Google ? u"google "_s : u"baidu "_s) + query.keyword;
+        if (!asked.contains(task))
+            asked.append(task);
+    }
+    asked.sort();
+    QCOMPARE(asked, (QStringList{u"baidu 玫瑰"_s, u"baidu 鲜花"_s, u"google 玫瑰"_s, u"google 百合"_s}));
+    QCOMPARE(f.db.database().GetTodayGooglePosition(keywords.at(0).id), QString());
+    QCOMPARE(f.db.database().GetTodayBaiduPosition(keywords.at(2).id), QString());
+
+    // Each engine's counts, as the progress window shows them.
+    const QList<EngineProgress>& engines = f.run->engineProgress();
+    QCOMPARE(engines.size(), 2);
+    QCOMPARE(engines.at(0).engineKey, u"google"_s);
+    QCOMPARE(engines.at(0).total, 2);
+    QCOMPARE(engines.at(0).found, 2);
+    QCOMPARE(engines.at(0).pagesOfPositions, 3); // page 2 for 玫瑰, page 1 for 百合
+    QCOMPARE(engines.at(1).total, 2);
+    QCOMPARE(engines.at(1).found, 1);
+    QCOMPARE(engines.at(1).notFound, 1);
+    QCOMPARE(engines.at(1).failed(), 0);
+    QCOMPARE(engines.at(1).pagesOfPositions, 3); // page 1 for 鲜花, both pages for 玫瑰
 }
 
 QTEST_MAIN(TestRankingRun)
