@@ -174,9 +174,29 @@ QString pleaseWait()
     return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;
 }
 
-QString noKeywordsToRank()
+QString siteHasNoKeywords()
 {
-    return u"本站今日的数据已经统计过了。请点击饿确定关闭。"_s;
+    return u"这个网站还没有关键词，没有可以统计的排名。\n请先点击工具栏上的“添加关键词”添加关键词，然后再点击“统计排名”。"_s;
+}
+
+QString noSiteHasKeywords()
+{
+    return u"还没有任何网站添加了关键词，没有可以统计的排名。\n请先选择网站，并点击工具栏上的“添加关键词”添加关键词。"_s;
+}
+
+QString nothingToRetry()
+{
+    return u"本站今天的每个关键词在每个搜索引擎上都已记录了排名，没有需要重试的项目。"_s;
+}
+
+QString anotherRunInProgress()
+{
+    return u"另一个排名统计（可能是定时运行的命令行统计）正在使用这个数据库，请等它结束后再试。"_s;
+}
+
+QString confirmStop()
+{
+    return u"确定要停止统计吗？\n已经记录的排名会保留，其余的关键词不再查询。"_s;
 }
 
 QString runDone()
@@ -184,9 +204,38 @@ QString runDone()
     return u"操作完成。请点击确定继续。"_s;
 }
 
+QString runStopped()
+{
+    return u"统计已停止。请点击确定继续。"_s;
+}
+
 QString someTasksFailed(int count)
 {
     return u"其中 %1 项查询失败（网络错误或超时），未记录排名。"_s.arg(count);
+}
+
+QString allTasksFailed(int count)
+{
+    return u"全部 %1 项查询都失败了，没有记录任何排名。"_s.arg(count);
+}
+
+QString tasksStopped(int count)
+{
+    return u"其中 %1 项因停止而没有统计，未记录排名；可以稍后点击“重试失败项”补上。"_s.arg(count);
+}
+
+QString timeLeft(qint64 ms)
+{
+    if (ms < 0)
+        return u"剩余时间：正在估算…"_s;
+    if (ms < 60'000)
+        return u"剩余时间：不到 1 分钟"_s;
+    const qint64 minutes = (ms + 59'999) / 60'000;
+    if (minutes < 60)
+        return u"剩余时间：约 %1 分钟"_s.arg(minutes);
+    if (minutes % 60 == 0)
+        return u"剩余时间：约 %1 小时"_s.arg(minutes / 60);
+    return u"剩余时间：约 %1 小时 %2 分钟"_s.arg(minutes / 60).arg(minutes % 60);
 }
 
 QString writeFailed(const QString& what, const QString& error, const QString& afterwards)

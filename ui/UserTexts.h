@@ -56,9 +56,22 @@ QString historyUnreadable();
 
 // Ranking run
 QString pleaseWait();
-QString noKeywordsToRank();
+// Nothing to rank: the site, or every site, has no keywords yet; how to add them.
+QString siteHasNoKeywords();
+QString noSiteHasKeywords();
+QString nothingToRetry();
+// Another run (a window or the command line) holds the database.
+QString anotherRunInProgress();
+QString confirmStop();
+// The first line of the completion message.
 QString runDone();
+QString runStopped();
+// The lines after it: tasks without a stored position.
 QString someTasksFailed(int count);
+QString allTasksFailed(int count);
+QString tasksStopped(int count);
+// "剩余时间：约 5 分钟"; -1 while there is no estimate yet.
+QString timeLeft(qint64 ms);
 
 // The boxes that say a database change or read failed, with the database's own words.
 // afterwards, when given, says what state things were left in.
