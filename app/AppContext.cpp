@@ -24,10 +24,15 @@ QString AppContext::databasePathIn(const QString& folder)
     return QDir(folder).filePath(u"data.mdb"_s);
 }
 
+bool AppContext::openDatabase()
+{
+    return m_connection.open(m_databasePath);
+}
+
 bool AppContext::startUp(MainWindow& window)
 {
     window.setEngines(m_engines);
-    if (!m_connection.open(m_databasePath)) {
+    if (!openDatabase()) {
         MessageBox::information(nullptr, UserTexts::errorTitle(), UserTexts::databaseMissing());
         window.close();
         return false;

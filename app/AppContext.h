@@ -37,6 +37,9 @@ public:
     // "data.mdb" in the given folder (the executable's folder, for the program).
     static QString databasePathIn(const QString& folder);
 
+    // Opens the database; false when it is missing or not the program's. What start-up and the
+    // command line begin with.
+    bool openDatabase();
     // Opens the database and shows the current site, if there is one, in the window. When the
     // database cannot be opened, the user is told, the window is closed and false is returned:
     // the program then ends without showing it.
