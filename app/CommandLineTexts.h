@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+struct TaskResult;
+
+// The lines the command line prints, written once. Chinese, as the users read them; they go to a
+// terminal, a cron mail or the journal.
+namespace CommandLineTexts {
+
+// Could not start (exit status 2).
+QString databaseMissing(const QString& path);
+QString anotherRun(const QString& holder);
+QString lockNotMade(const QString& lockPath);
+QString noCurrentSite();
+QString noSuchSite(const QString& domain);
+QString sitesUnreadable(const QString& error);
+QString seeHelp();
+
+// Nothing to do (exit status 0).
+QString nothingToRank();
+QString nothingToRetry();
+
+// Progress, on standard error.
+QString started(int sites, int keywords, int tasks, const QString& engines);
+QString taskLine(int done, int total, const TaskResult& result);
+QString timeLeft(qint64 ms);
+QString stopping();
+
+// The summary, on standard output.
+QString siteEngineLine(const QString& siteName, const QString& domain, const QString& engineName, int found,
+                       int notFound, int failed);
+QString siteWithoutTasks(const QString& siteName, const QString& domain, bool retry);
+QString totals(int tasks, int stored, int failed, bool stopped);
+QString failuresHeading();
+
+} // namespace CommandLineTexts
