@@ -44,7 +44,9 @@ ProgressWindow::ProgressWindow(RankingRun& run, QList<RunSite> sites, QList<Engi
     m_timer->setObjectName(u"时钟1"_s);
     m_timer->setInterval(PollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &ProgressWindow::PollRunProgress);
-    connect(&m_run, &RankingRun::progress, this, &ProgressWindow::PollRunProgress);
+    // The bar moves with every task; the counts and the time left, which cost a layout each,
+    // follow the timer.
+    connect(&m_run, &RankingRun::progress, this, [this] { m_ui->进度条1->setValue(m_run.PercentDone()); });
     connect(&m_run, &RankingRun::finished, this, &ProgressWindow::onRunFinished);
     connect(m_ui->stopButton, &QPushButton::clicked, this, &ProgressWindow::askToStop);
 }

@@ -36,7 +36,7 @@ public:
     // Starts the run: every keyword of the sites on every engine.
     void StartRankingRun();
     // Moves the progress bar to the run's share of finished tasks and brings the counts and the
-    // time left up to date.
+    // time left up to date: every tick of 时钟1, and at the start and the end of the run.
     void PollRunProgress();
     // false, after asking the user to wait, while tasks are open.
     bool AllowProgressWindowClose();
