@@ -30,24 +30,27 @@ int CommandLineRun::exec(const CommandLineOptions& options)
         return CouldNotStart;
     }
 
-    std::optional<QList<RunSite>> sites = chooseSites(options);
-    if (!sites)
+    const std::optional<QList<RunSite>> chosen = chooseSites(options);
+    if (!chosen)
         return CouldNotStart;
+    if (!RunPlan::hasKeywords(*chosen)) {
+        m_out << CommandLineTexts::nothingToRank() << Qt::endl;
+        return AllStored;
+    }
     const QList<EngineProfile>& engines = m_context.engines();
+    QList<RunSite> sites = *chosen;
     if (options.retryFailed) {
         RunPlan::Result pending = RunPlan::pendingOnly(
-            m_context.connection(), *sites, RunPlan::engineKeys(engines), m_context.clock().today());
+            m_context.connection(), *chosen, RunPlan::engineKeys(engines), m_context.clock().today());
         if (!pending.ok()) {
             m_err << CommandLineTexts::sitesUnreadable(pending.error) << Qt::endl;
             return CouldNotStart;
         }
+        if (!RunPlan::hasKeywords(pending.sites)) {
+            m_out << CommandLineTexts::nothingToRetry() << Qt::endl;
+            return AllStored;
+        }
         sites = std::move(pending.sites);
-    }
-    if (!RunPlan::hasKeywords(*sites)) {
-        m_out << (options.retryFailed ? CommandLineTexts::nothingToRetry()
-                                      : CommandLineTexts::nothingToRank())
-              << Qt::endl;
-        return AllStored;
     }
 
     RankingRun& run = m_context.newRun();
@@ -57,24 +60,24 @@ int CommandLineRun::exec(const CommandLineOptions& options)
     QObject::connect(&run, &RankingRun::finished, &loop, &QEventLoop::quit);
 
     int keywords = 0;
-    for (const RunSite& site : std::as_const(*sites))
+    for (const RunSite& site : std::as_const(sites))
         keywords += int(site.keywords.size());
     QStringList engineNames;
     for (const EngineProfile& engine : engines)
         engineNames.append(engine.name);
-    m_err << CommandLineTexts::started(int(sites->size()), keywords, RunPlan::taskCount(*sites, engines),
+    m_err << CommandLineTexts::started(int(sites.size()), keywords, RunPlan::taskCount(sites, engines),
                                        engineNames.join(u"、"_s))
           << Qt::endl;
 
     m_run = &run;
-    run.start(*sites, engines);
+    run.start(sites, engines);
     if (m_stopRequested)
         run.stop();
     if (!run.isFinished())
         loop.exec();
     m_run = nullptr;
 
-    printSummary(*sites, run.summary(), options.retryFailed);
+    printSummary(*chosen, run.summary());
     return run.summary().failures().isEmpty() ? AllStored : SomeNotStored;
 }
 
@@ -129,7 +132,7 @@ void CommandLineRun::onTaskFinished(const RankingRun& run, const TaskResult& res
     }
 }
 
-void CommandLineRun::printSummary(const QList<RunSite>& sites, const RunSummary& summary, bool retry)
+void CommandLineRun::printSummary(const QList<RunSite>& sites, const RunSummary& summary)
 {
     const QList<EngineProfile>& engines = m_context.engines();
     for (const RunSite& site : sites) {
@@ -152,8 +155,10 @@ void CommandLineRun::printSummary(const QList<RunSite>& sites, const RunSummary&
                                                       notFound, tasks - found - notFound)
                   << Qt::endl;
         }
+        // A retry leaves out what has a position today.
         if (!anyTask)
-            m_out << CommandLineTexts::siteWithoutTasks(site.siteName, site.domain, retry) << Qt::endl;
+            m_out << CommandLineTexts::siteWithoutTasks(site.siteName, site.domain, !site.keywords.isEmpty())
+                  << Qt::endl;
     }
 
     const QList<TaskResult> failures = summary.failures();

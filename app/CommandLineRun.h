@@ -40,7 +40,8 @@ public:
 private:
     std::optional<QList<RunSite>> chooseSites(const CommandLineOptions& options);
     void onTaskFinished(const RankingRun& run, const TaskResult& result);
-    void printSummary(const QList<RunSite>& sites, const RunSummary& summary, bool retry);
+    // sites: as chosen, before a retry left out what has a position today.
+    void printSummary(const QList<RunSite>& sites, const RunSummary& summary);
 
     AppContext& m_context;
     QTextStream& m_out;

@@ -99,10 +99,10 @@ QString siteEngineLine(const QString& siteName, const QString& domain, const QSt
                                                             QString::number(failed));
 }
 
-QString siteWithoutTasks(const QString& siteName, const QString& domain, bool retry)
+QString siteWithoutTasks(const QString& siteName, const QString& domain, bool hasKeywords)
 {
-    return retry ? u"%1（%2）：今天已全部记录"_s.arg(siteName, domain)
-                 : u"%1（%2）：还没有关键词"_s.arg(siteName, domain);
+    return hasKeywords ? u"%1（%2）：今天已全部记录"_s.arg(siteName, domain)
+                       : u"%1（%2）：还没有关键词"_s.arg(siteName, domain);
 }
 
 QString totals(int tasks, int stored, int failed, bool stopped)

@@ -30,7 +30,8 @@ QString stopping();
 // The summary, on standard output.
 QString siteEngineLine(const QString& siteName, const QString& domain, const QString& engineName, int found,
                        int notFound, int failed);
-QString siteWithoutTasks(const QString& siteName, const QString& domain, bool retry);
+// A site the run asked nothing for: every task has a position today, or it has no keywords.
+QString siteWithoutTasks(const QString& siteName, const QString& domain, bool hasKeywords);
 QString totals(int tasks, int stored, int failed, bool stopped);
 QString failuresHeading();
 

@@ -32,8 +32,8 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     commands.selectSite = [this] { selectSite(); };
     m_window.setCommands(std::move(commands));
 
-    // The run commands the toolbar does not carry live in the window's "统计" menu, found by
-    // their names in its layout. The grid shows the current site, which either may have changed.
+    // "统计全部网站" and "重试失败项" live only in the window's "统计" menu, found by their names in
+    // its layout. Either may store positions of the current site, so the grid is read again.
     const QList<std::pair<QString, void (MainWindowCommands::*)()>> menuCommands{
         {u"rankAllSitesAction"_s, &MainWindowCommands::rankAllSites},
         {u"retryFailedAction"_s, &MainWindowCommands::retryFailed}};

@@ -250,6 +250,7 @@ void TestCommandLine::retryCompletesTheDay()
     const qsizetype googleLilies = f.queriesFor(FakeEngine::Google, u"百合"_s);
 
     // Baidu is back: only its one task is asked again.
+    f.db.addSite(u"丙"_s, u"bing-flowers.cn"_s); // nothing to rank, today or ever
     f.engines.recoverPage(FakeEngine::Baidu, u"百合"_s, 1);
     f.engines.placeLink(FakeEngine::Baidu, u"百合"_s, 4, u"http://yi-flowers.cn/"_s);
     const qsizetype before = f.engines.queries().size();
@@ -259,6 +260,7 @@ void TestCommandLine::retryCompletesTheDay()
     QCOMPARE(f.queriesFor(FakeEngine::Google, u"百合"_s), googleLilies);
     QCOMPARE(retry.outLines(), (QStringList{u"甲（jia-flowers.cn）：今天已全部记录"_s,
                                             u"乙（yi-flowers.cn）百度：找到 1，未找到 0，失败 0"_s,
+                                            u"丙（bing-flowers.cn）：还没有关键词"_s,
                                             u"合计：1 项，已记录排名 1 项，没有记录 0 项。"_s}));
 
     // Nothing is left: a third run asks nothing and says so.
