@@ -28,18 +28,58 @@ QString AppContext::databasePathIn(const QString& folder)
     return QDir(folder).filePath(u"data.mdb"_s);
 }
 
-bool AppContext::startUp(MainWindow& window)
+AppContext::DatabaseOpening AppContext::openDatabase()
 {
-    if (!m_connection.open(m_databasePath)) {
-        MessageBox::information(nullptr, UserTexts::errorTitle(), UserTexts::databaseMissing());
-        window.close();
-        return false;
+    DatabaseOpening opening;
+    opening.result = m_connection.openFile(m_databasePath);
+    if (!Connection::isOpened(opening.result)) {
+        opening.error = m_connection.lastError();
+        return opening;
     }
-    if (!upgradeSchema()) {
-        window.close();
-        return false;
+    opening.upgrade = SchemaUpgrade(m_connection).upgradeIfNeeded(m_clock->today());
+    if (opening.upgrade.status == UpgradeResult::Status::NewerThanProgram) {
+        // Writing with an older schema could damage what the newer program keeps there.
+        opening.result = m_connection.openFile(m_databasePath, Connection::Access::ReadOnly);
+        if (!Connection::isOpened(opening.result)) {
+            opening.error = m_connection.lastError();
+            return opening;
+        }
+    }
+    if (opening.upgrade.status == UpgradeResult::Status::Failed) {
+        m_connection.close();
+        return opening;
     }
     loadEngines();
+    return opening;
+}
+
+bool AppContext::startUp(MainWindow& window)
+{
+    const DatabaseOpening opening = openDatabase();
+    if (!Connection::isOpened(opening.result)) {
+        MessageBox::information(nullptr, UserTexts::errorTitle(),
+                                UserTexts::databaseCannotOpen(opening.result, opening.error));
+        window.close();
+        return false;
+    }
+    switch (opening.upgrade.status) {
+    case UpgradeResult::Status::UpToDate:
+        // Said once, here, rather than by every save that would fail.
+        if (opening.result == Connection::OpenResult::OpenedReadOnly)
+            Notices::inform(nullptr, UserTexts::databaseReadOnly());
+        break;
+    case UpgradeResult::Status::Upgraded:
+        Notices::inform(nullptr, UserTexts::databaseUpgraded(opening.upgrade.backupPath));
+        break;
+    case UpgradeResult::Status::NewerThanProgram:
+        Notices::inform(nullptr, UserTexts::databaseFromNewerProgram());
+        break;
+    case UpgradeResult::Status::Failed:
+        MessageBox::show(nullptr, QMessageBox::Critical, UserTexts::errorTitle(),
+                         UserTexts::databaseUpgradeFailed(opening.upgrade.error));
+        window.close();
+        return false;
+    }
     window.setEngines(m_engines);
     // A profile file the user edited and got wrong: said once, and the built-in one is used.
     if (!m_profiles.errors().isEmpty())
@@ -50,33 +90,6 @@ bool AppContext::startUp(MainWindow& window)
     }
     window.updateStartHint();
     return true;
-}
-
-bool AppContext::upgradeSchema()
-{
-    const UpgradeResult upgrade = SchemaUpgrade(m_connection).upgradeIfNeeded(m_clock->today());
-    switch (upgrade.status) {
-    case UpgradeResult::Status::UpToDate:
-        return true;
-    case UpgradeResult::Status::Upgraded:
-        Notices::inform(nullptr, UserTexts::databaseUpgraded(upgrade.backupPath));
-        return true;
-    case UpgradeResult::Status::NewerThanProgram:
-        // Writing with an older schema could damage what the newer program keeps there.
-        m_connection.close();
-        if (!m_connection.openReadOnly(m_databasePath)) {
-            MessageBox::information(nullptr, UserTexts::errorTitle(), UserTexts::databaseMissing());
-            return false;
-        }
-        m_readOnly = true;
-        Notices::inform(nullptr, UserTexts::databaseFromNewerProgram());
-        return true;
-    case UpgradeResult::Status::Failed:
-        MessageBox::show(nullptr, QMessageBox::Critical, UserTexts::errorTitle(),
-                         UserTexts::databaseUpgradeFailed(upgrade.error));
-        return false;
-    }
-    return false;
 }
 
 void AppContext::loadEngines()

@@ -8,6 +8,7 @@
 #include "HttpFetcher.h"
 #include "RankDatabase.h"
 #include "RankingRun.h"
+#include "SchemaUpgrade.h"
 
 #include <QList>
 #include <QNetworkAccessManager>
@@ -39,10 +40,27 @@ public:
     // "data.mdb" in the given folder (the executable's folder, for the program).
     static QString databasePathIn(const QString& folder);
 
+    // What opening the database came to, for each front end to tell its user.
+    struct DatabaseOpening
+    {
+        Connection::OpenResult result = Connection::OpenResult::Missing;
+        UpgradeResult upgrade; // an older file is upgraded after a backup; a newer one opened read-only
+        QString error;         // the database's own words when it could not be opened
+
+        bool opened() const
+        {
+            return Connection::isOpened(result) && upgrade.status != UpgradeResult::Status::Failed;
+        }
+    };
+
+    // Opens the database (read-only when it cannot be written or a newer program made it),
+    // brings an older file to this program's schema after backing it up, and reads the engines.
+    // Tells nobody: the window and the command line word the result themselves.
+    DatabaseOpening openDatabase();
+
     // Opens the database and shows the current site, if there is one, in the window, or what to
-    // do next when there is none. When the
-    // database cannot be opened, the user is told, the window is closed and false is returned:
-    // the program then ends without showing it.
+    // do next when there is none. When the database cannot be opened, the user is told, the
+    // window is closed and false is returned: the program then ends without showing it.
     bool startUp(MainWindow& window);
 
     const QString& databasePath() const { return m_databasePath; }
@@ -59,7 +77,7 @@ public:
     void loadEngines();
 
     // Whether the database was opened only for reading: nothing can be saved.
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const { return m_connection.isReadOnly(); }
 
     // A new ranking run in place of the last one, which is destroyed first (with anything it
     // still had in flight). One run at a time.
@@ -68,10 +86,6 @@ public:
     RankingRun* lastRun() const { return m_lastRun.get(); }
 
 private:
-    // Brings an older file to this program's schema (after a backup), or opens a newer one
-    // read-only; false, after telling the user, when the program cannot go on.
-    bool upgradeSchema();
-
     const QString m_databasePath;
     QList<EngineProfile> m_engines;
     const bool m_enginesGiven;
@@ -84,5 +98,4 @@ private:
     Connection m_connection;
     CurrentSite m_currentSite;
     RankDatabase m_database;
-    bool m_readOnly = false;
 };

@@ -7,9 +7,15 @@
 #include "ManageSitesWindow.h"
 #include "Notices.h"
 #include "ProgressWindow.h"
+#include "RunLock.h"
+#include "RunPlan.h"
 #include "SelectSiteWindow.h"
 #include "Settings.h"
 #include "UserTexts.h"
+
+#include <QAction>
+
+using namespace Qt::StringLiterals;
 
 MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     : m_context(context), m_window(window),
@@ -28,6 +34,20 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     commands.selectSite = [this] { selectSite(); };
     commands.engineSettings = [this] { engineSettings(); };
     m_window.setCommands(std::move(commands));
+
+    // "统计全部网站" and "重试失败项" live only in the window's "统计" menu, found by their names in
+    // its layout. Either may store positions of the current site, so the grid is read again.
+    const QList<std::pair<QString, void (MainWindowCommands::*)()>> menuCommands{
+        {u"rankAllSitesAction"_s, &MainWindowCommands::rankAllSites},
+        {u"retryFailedAction"_s, &MainWindowCommands::retryFailed}};
+    for (const auto& [name, command] : menuCommands) {
+        if (auto* action = m_window.findChild<QAction*>(name)) {
+            QObject::connect(action, &QAction::triggered, &m_window, [this, command] {
+                (this->*command)();
+                m_window.RefreshRankingGrid();
+            });
+        }
+    }
 }
 
 void MainWindowCommands::rankKeywords()
@@ -39,9 +59,61 @@ void MainWindowCommands::rankKeywords()
         Notices::inform(&m_window, UserTexts::chooseCurrentSiteFirst());
         return;
     }
-    // The site as it is now: the run does not follow later changes.
-    const RunSite runSite{site.siteId, site.siteName, site.domain, site.keywords};
-    ProgressWindow dialog(m_context.newRun(), {runSite}, m_context.engines(), &m_window);
+    if (site.keywords.isEmpty()) {
+        Notices::inform(&m_window, UserTexts::siteHasNoKeywords());
+        return;
+    }
+    runInProgressWindow({RunPlan::currentSite(site)});
+}
+
+void MainWindowCommands::rankAllSites()
+{
+    const RunPlan::Result all = RunPlan::allSites(m_context.connection());
+    if (!all.ok()) {
+        Notices::readFailed(&m_window, UserTexts::siteListUnreadable(), all.error);
+        return;
+    }
+    if (!RunPlan::hasKeywords(all.sites)) {
+        Notices::inform(&m_window, UserTexts::noSiteHasKeywords());
+        return;
+    }
+    runInProgressWindow(all.sites);
+}
+
+void MainWindowCommands::retryFailed()
+{
+    const CurrentSite& site = m_context.currentSite();
+    if (site.siteId == 0) {
+        Notices::inform(&m_window, UserTexts::chooseCurrentSiteFirst());
+        return;
+    }
+    if (site.keywords.isEmpty()) {
+        Notices::inform(&m_window, UserTexts::siteHasNoKeywords());
+        return;
+    }
+    const RunPlan::Result pending =
+        RunPlan::pendingOnly(m_context.connection(), {RunPlan::currentSite(site)},
+                             RunPlan::engineKeys(m_context.engines()), m_context.clock().today());
+    if (!pending.ok()) {
+        Notices::readFailed(&m_window, UserTexts::historyUnreadable(), pending.error);
+        return;
+    }
+    if (!RunPlan::hasKeywords(pending.sites)) {
+        Notices::inform(&m_window, UserTexts::nothingToRetry());
+        return;
+    }
+    runInProgressWindow(pending.sites);
+}
+
+void MainWindowCommands::runInProgressWindow(const QList<RunSite>& sites)
+{
+    // A scheduled run from the command line may be at work on the same file.
+    RunLock lock(m_context.databasePath());
+    if (!lock.tryLock()) {
+        Notices::inform(&m_window, UserTexts::anotherRunInProgress());
+        return;
+    }
+    ProgressWindow dialog(m_context.newRun(), sites, m_context.engines(), &m_window);
     dialog.exec();
 }
 

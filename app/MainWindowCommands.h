@@ -2,8 +2,11 @@
 
 #include "KeywordCommands.h"
 
+#include <QList>
+
 class AppContext;
 class MainWindow;
+struct RunSite;
 
 // Connects the main window's toolbar and menus to the commands that change keywords, sites and
 // rankings. Lives as long as the window.
@@ -15,7 +18,14 @@ public:
     MainWindowCommands& operator=(const MainWindowCommands&) = delete;
 
 private:
+    // "统计排名": every keyword of the current site, again even if ranked earlier today.
     void rankKeywords();
+    // "统计全部网站": every site in one run, each with its own domain and keywords.
+    void rankAllSites();
+    // "重试失败项": only the current site's tasks without a position today.
+    void retryFailed();
+    // The progress window over these sites, unless another run holds the database.
+    void runInProgressWindow(const QList<RunSite>& sites);
     void addSite();
     void manageSites();
     void selectSite();

@@ -1,4 +1,6 @@
 #include "AppContext.h"
+#include "CommandLine.h"
+#include "CommandLineOptions.h"
 #include "MainWindow.h"
 #include "MainWindowCommands.h"
 #include "ScreenFit.h"
@@ -6,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QNetworkProxyFactory>
+#include <QTextStream>
 #include <QTranslator>
 #include <QUrl>
 
@@ -27,10 +31,36 @@ void loadQtChinese(QTranslator& translator, const QString& programFolder)
     }
 }
 
+// The arguments as the C runtime passed them, before any application object exists to decode
+// them: only to tell the command line from the window.
+QStringList rawArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Scheduled runs happen on machines without a display: no GUI application, no window.
+int runCommandLine(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"KeyRank"_s);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return CommandLine::exec(QCoreApplication::arguments(), QCoreApplication::applicationFilePath(), out,
+                             err);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Engines without a proxy of their own go through the system's proxy, as the browser does.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    if (CommandLineOptions::wanted(rawArguments(argc, argv)))
+        return runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"KeyRank"_s);
     // The database, the user guide and any files the program brings lie beside the executable.

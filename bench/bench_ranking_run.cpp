@@ -17,6 +17,7 @@
 
 #include "HttpFetcher.h"
 #include "InstantSearchEngines.h"
+#include "ProcessMemory.h"
 #include "RankingRun.h"
 #include "TestDatabase.h"
 #include "TextCodec.h"
@@ -42,8 +43,6 @@
 #include <vector>
 
 #ifdef Q_OS_LINUX
-#include <fstream>
-#include <string>
 #include <time.h>
 #endif
 
@@ -129,29 +128,6 @@ qint64 threadCpuNs()
         return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 #endif
     return -1;
-}
-
-// Peak resident memory since the last resetPeakMemory(), in KB; -1 where unknown.
-qint64 peakMemoryKb()
-{
-#ifdef Q_OS_LINUX
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atoll(line.c_str() + 6);
-    }
-#endif
-    return -1;
-}
-
-void resetPeakMemory()
-{
-#ifdef Q_OS_LINUX
-    // Linux 4.0 and later: "5" sets the peak back to the current resident size.
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-#endif
 }
 
 QString keywordText(int i)
@@ -424,15 +400,15 @@ int main(int argc, char* argv[])
             fail(u"bare loop: "_s + error);
         checkRequests(engines, expected, u"the bare loop"_s);
 
-        resetPeakMemory();
+        ProcessMemory::resetPeak();
         if (round == 0)
-            startKb = peakMemoryKb();
+            startKb = ProcessMemory::peakKb();
         watchdog.enter("ranking run", expected);
         engines.resetCounts();
         RunSummary summary;
         const Timing runTiming =
             timed(engines, [&] { summary = runToCompletion(db.database(), fetchers, site, profiles); });
-        peakKb = std::max(peakKb, peakMemoryKb());
+        peakKb = std::max(peakKb, ProcessMemory::peakKb());
         if (const QString wrong = checkRun(site, db.database(), summary); !wrong.isEmpty())
             fail(u"ranking run: "_s + wrong);
         checkRequests(engines, expected, u"the ranking run"_s);

@@ -4,8 +4,17 @@ if(NOT TARGET keyrank_test_support)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_CURRENT_BINARY_DIR}/run_support)
 endif()
 
-add_executable(bench_ranking_run
-    ${CMAKE_CURRENT_LIST_DIR}/bench_ranking_run.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/InstantSearchEngines.cpp ${CMAKE_CURRENT_LIST_DIR}/InstantSearchEngines.h)
-target_link_libraries(bench_ranking_run PRIVATE
-    keyrank_engine keyrank_test_support Qt6::Network keyrank_compile_settings)
+add_library(keyrank_bench_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/InstantSearchEngines.cpp ${CMAKE_CURRENT_LIST_DIR}/InstantSearchEngines.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.h)
+target_include_directories(keyrank_bench_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(keyrank_bench_support
+    PUBLIC keyrank_engine keyrank_test_support Qt6::Network
+    PRIVATE keyrank_compile_settings)
+
+add_executable(bench_ranking_run ${CMAKE_CURRENT_LIST_DIR}/bench_ranking_run.cpp)
+target_link_libraries(bench_ranking_run PRIVATE keyrank_bench_support keyrank_compile_settings)
+
+# A 5,000-keyword run in the progress window: peak memory and the longest stall of the UI thread.
+add_executable(bench_long_run ${CMAKE_CURRENT_LIST_DIR}/bench_long_run.cpp)
+target_link_libraries(bench_long_run PRIVATE keyrank_bench_support keyrank_ui keyrank_compile_settings)

@@ -34,10 +34,11 @@ class EngineQueue final : public QObject
     Q_OBJECT
 
 public:
-    // Tasks at work at once when the profile sets no limit. The network layer talks to one host
-    // over six connections; a few more requests waiting behind those keep every connection busy,
-    // and many more would only hold memory.
-    static constexpr int UnlimitedConcurrency = 16;
+    // Tasks at work at once when the profile sets no limit: one for each of the six connections
+    // the network layer opens to a host. Every answer is decoded and read on the UI thread, and
+    // the answers that arrive together are handled in one turn of its event loop; more requests
+    // in flight only make those turns longer (and hold more memory), not the run faster.
+    static constexpr int UnlimitedConcurrency = 6;
 
     EngineQueue(const EngineProfile& profile, PageFetcherFactory& fetchers, QObject* parent = nullptr);
     ~EngineQueue() override;

@@ -22,6 +22,12 @@ qsizetype RunSummary::countOf(const QString& engineKey, Outcome::Kind kind) cons
     });
 }
 
+bool RunSite::ranks(qint64 keywordId, const QString& engineKey) const
+{
+    const auto only = onlyOn.constFind(keywordId);
+    return only == onlyOn.cend() || only->contains(engineKey);
+}
+
 RankingRun::RankingRun(RankDatabase& database, PageFetcherFactory& fetchers, QObject* parent)
     : QObject(parent), m_fetchers(fetchers), m_recorder(database)
 {}
@@ -40,16 +46,26 @@ int RankingRun::start(const QList<RunSite>& sites, const QList<EngineProfile>& e
         return m_summary.total;
     m_started = true;
 
+    m_clock.start();
     for (const EngineProfile& profile : engines) {
         auto queue = std::make_unique<EngineQueue>(profile, m_fetchers);
         for (const RunSite& site : sites) {
-            for (const KeywordEntry& keyword : site.keywords)
-                queue->add({site.siteId, site.domain, keyword});
+            for (const KeywordEntry& keyword : site.keywords) {
+                if (site.ranks(keyword.id, profile.engine))
+                    queue->add({site.siteId, site.domain, keyword});
+            }
         }
-        m_summary.total += int(queue->taskCount());
-        EngineQueue* raw = queue.get();
-        connect(raw, &EngineQueue::taskFinished, this,
-                [this, raw](RankTask* task) { onTaskFinished(raw, task); });
+        EngineProgress progress;
+        progress.engineKey = profile.engine;
+        progress.engineName = profile.name;
+        progress.total = int(queue->taskCount());
+        progress.pacing = profile.pacing;
+        progress.maxPages = profile.request.maxPages;
+        m_engines.append(progress);
+        m_summary.total += progress.total;
+        const qsizetype index = m_engines.size() - 1;
+        connect(queue.get(), &EngineQueue::taskFinished, this,
+                [this, index](RankTask* task) { onTaskFinished(index, task); });
         m_queues.push_back(std::move(queue));
     }
 
@@ -94,14 +110,23 @@ QList<QString> RankingRun::engineKeys() const
     return keys;
 }
 
-void RankingRun::onTaskFinished(EngineQueue* queue, RankTask* task)
+void RankingRun::onTaskFinished(qsizetype engine, RankTask* task)
 {
-    const EngineProfile& profile = queue->profile();
+    const EngineProfile& profile = m_queues[size_t(engine)]->profile();
     TaskResult result{task->target(), profile.engine, profile.name, task->outcome()};
 
     // Stored before the task is counted, so whoever sees it done finds its position.
     const bool wasAvailable = !m_recorder.isUnavailable();
     result.outcome = m_recorder.record(result);
+
+    EngineProgress& tally = m_engines[engine];
+    ++tally.done;
+    if (result.outcome.kind == Outcome::Kind::Found)
+        ++tally.found;
+    else if (result.outcome.kind == Outcome::Kind::NotFound)
+        ++tally.notFound;
+    if (result.outcome.hasPosition())
+        tally.pagesOfPositions += result.outcome.page;
 
     m_summary.results.append(result);
     Q_EMIT taskFinished(result);

@@ -6,9 +6,12 @@
 #include "RunRecorder.h"
 #include "TaskTarget.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -18,13 +21,19 @@ class PageFetcherFactory;
 class RankDatabase;
 class RankTask;
 
-// A site to rank in a run: its keywords, each on every engine of the run.
+// A site to rank in a run: its keywords, each on every engine of the run unless onlyOn says
+// otherwise.
 struct RunSite
 {
     qint64 siteId = 0;
     QString siteName;
     QString domain;
     KeywordList keywords;
+    // A keyword listed here (by ID) is ranked only on these engines (engine keys): a run that
+    // ranks again only what has no position yet. Keywords not listed go to every engine.
+    QHash<qint64, QStringList> onlyOn = {};
+
+    bool ranks(qint64 keywordId, const QString& engineKey) const;
 };
 
 // How one task of a run ended.
@@ -48,6 +57,25 @@ struct RunSummary
     qsizetype countOf(const QString& engineKey, Outcome::Kind kind) const;
 };
 
+// Where one engine of a run stands: its tasks, how those that ended came out, and what the run
+// knows about its pace.
+struct EngineProgress
+{
+    QString engineKey;
+    QString engineName;
+    int total = 0;
+    int done = 0;
+    int found = 0;
+    int notFound = 0;
+    // Result pages read by the tasks that ended with a position, the last page of each included.
+    qint64 pagesOfPositions = 0;
+    EngineProfile::Pacing pacing;
+    int maxPages = 0;
+
+    int failed() const { return done - found - notFound; }
+    int positions() const { return found + notFound; }
+};
+
 // One ranking run: today's position of every keyword of the given sites on every engine, stored
 // as each task ends.
 //
@@ -68,9 +96,10 @@ public:
     RankingRun(RankDatabase& database, PageFetcherFactory& fetchers, QObject* parent = nullptr);
     ~RankingRun() override;
 
-    // Starts ranking every keyword of the sites on every engine, engines in the order given, and
-    // returns the number of tasks. finished() follows, from the event loop, once every task has
-    // ended; at once when there are none. A run starts once.
+    // Starts ranking every keyword of the sites on every engine (as far as each site's onlyOn
+    // allows), engines in the order given, and returns the number of tasks. finished() follows,
+    // from the event loop, once every task has ended; at once when there are none. A run starts
+    // once.
     int start(const QList<RunSite>& sites, const QList<EngineProfile>& engines);
     // Ends every task still open as not run, keeping what was stored. finished() follows.
     void stop();
@@ -86,6 +115,10 @@ public:
     const RunSummary& summary() const { return m_summary; }
     // The engine keys of the run, in the order the engines were given.
     QList<QString> engineKeys() const;
+    // Each engine of the run, in the same order.
+    const QList<EngineProgress>& engineProgress() const { return m_engines; }
+    // Since start(); 0 before.
+    qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
 
 Q_SIGNALS:
     void progress(int done, int total);
@@ -93,13 +126,15 @@ Q_SIGNALS:
     void finished(const RunSummary& summary);
 
 private:
-    void onTaskFinished(EngineQueue* queue, RankTask* task);
+    void onTaskFinished(qsizetype engine, RankTask* task);
     void finishIfDone();
 
     PageFetcherFactory& m_fetchers;
     RunRecorder m_recorder;
     std::vector<std::unique_ptr<EngineQueue>> m_queues;
+    QList<EngineProgress> m_engines; // one per queue, same order
     RunSummary m_summary;
+    QElapsedTimer m_clock;
     bool m_started = false;
     bool m_starting = false;
     bool m_finishedSent = false;

@@ -135,32 +135,3 @@ bool RankRecords::writeOrder(qint64 keyId, const QString& engine, QDate day, con
     return m_connection.execute(u"INSERT INTO t_order(key_id, \"date\", %1) VALUES(?, ?, ?)"_s.arg(column),
                                 {keyId, day, text});
 }
-
-PendingResult RankRecords::pendingTasks(qint64 siteId, QDate day, const QStringList& engines)
-{
-    PendingResult result;
-    Statement query(
-        m_connection,
-        u"SELECT k.ID FROM t_key k WHERE k.site_id=? AND NOT EXISTS (SELECT 1 FROM t_rank r "
-        u"WHERE r.key_id=k.ID AND r.\"date\"=? AND r.engine=? AND r.outcome IN ('found', 'not-found')) "
-        u"ORDER BY k.ID"_s);
-    if (!query.isValid()) {
-        result.error = StoreError::fromConnection(m_connection);
-        return result;
-    }
-    for (const QString& engine : engines) {
-        query.reset();
-        PendingKeywords pending{engine, {}};
-        if (query.bind({siteId, day, engine})) {
-            while (query.step())
-                pending.keywordIds.append(query.int64(0));
-        }
-        if (query.hasError()) {
-            result.error = StoreError::fromConnection(m_connection);
-            result.engines.clear();
-            return result;
-        }
-        result.engines.append(std::move(pending));
-    }
-    return result;
-}

@@ -24,20 +24,6 @@ struct SaveResult
     StoreError error;
 };
 
-// The keywords of a site that still lack the day's answer on one engine.
-struct PendingKeywords
-{
-    QString engine;
-    QList<qint64> keywordIds; // in the site's keyword order
-};
-
-struct PendingResult
-{
-    QList<PendingKeywords> engines; // in the order asked for
-    std::optional<StoreError> error;
-    bool ok() const { return !error; }
-};
-
 // The day's outcome of each keyword on each engine: written to t_rank, and for Google and Baidu
 // also to t_order, which other tools read.
 class RankRecords
@@ -58,10 +44,6 @@ public:
     //   order_gg or order_bd, as the earlier versions of the program wrote it ("0" to "99", or
     //   "100+" for not found and for places from 100 on).
     SaveResult save(qint64 keyId, const QString& engine, QDate day, const RankRecord& record);
-
-    // For "retry the failed ones": per engine, the site's keywords that have no found or
-    // not-found record that day, whether they failed or were never checked.
-    PendingResult pendingTasks(qint64 siteId, QDate day, const QStringList& engines);
 
 private:
     SaveResult saveInTransaction(qint64 keyId, const QString& engine, QDate day, const RankRecord& record);

@@ -130,9 +130,11 @@ QString OutcomeText::reason(const Outcome& outcome)
 
 QString OutcomeText::failureLine(const TaskResult& result)
 {
-    // One arg() call: a keyword holding "%3" must not be taken for a place-holder.
-    return u"%1「%2」第 %3 页：%4"_s.arg(result.engineName, result.target.keyword.text,
-                                         QString::number(result.outcome.page), reason(result.outcome));
+    // One arg() call: a keyword holding "%3" must not be taken for a place-holder. A task that
+    // never asked for a page has no page to name.
+    const QString page = result.outcome.page > 0 ? u"第 %1 页"_s.arg(result.outcome.page) : QString();
+    return u"%1「%2」%3：%4"_s.arg(result.engineName, result.target.keyword.text, page,
+                                   reason(result.outcome));
 }
 
 namespace {
@@ -243,8 +245,6 @@ QStringList OutcomeText::runReport(const RunSummary& summary)
                 name + u"：数据库无法写入，其余 %1 个关键词未统计"_s.arg(count(Cause::DatabaseUnavailable)));
         if (count(Cause::Skipped) > 0)
             lines.append(name + u"：已跳过此引擎，%1 个关键词未统计"_s.arg(count(Cause::Skipped)));
-        if (count(Cause::Stopped) > 0)
-            lines.append(name + u"：统计已停止，%1 个关键词未统计"_s.arg(count(Cause::Stopped)));
     }
     return lines;
 }

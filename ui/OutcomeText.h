@@ -21,6 +21,7 @@ QString blockKind(EngineProfile::BlockKind kind);
 QString failureLine(const TaskResult& result);
 // What went wrong in a run, one line per engine and cause, e.g.
 // "百度：需要人工验证（验证码），其余 37 个关键词未统计". Empty when every task has a position.
+// Tasks a stop left unasked are not in it: the front ends count those themselves.
 QStringList runReport(const RunSummary& summary);
 
 } // namespace OutcomeText

@@ -5,10 +5,13 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMessageBox>
 
 #include <memory>
 
+class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace Ui {
@@ -16,8 +19,9 @@ class ProgressWindow;
 }
 
 // The modal dialog a ranking run lives in: it starts the run when it opens, shows the share of
-// finished tasks, cannot be closed while tasks are open, and closes itself once the run has
-// finished. The run stays with its owner after the dialog has closed.
+// finished tasks, each engine's counts and the time left, cannot be closed while tasks are open
+// but can stop the run, and closes itself once the run has finished. The run stays with its
+// owner after the dialog has closed.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -31,13 +35,18 @@ public:
 
     // Starts the run: every keyword of the sites on every engine.
     void StartRankingRun();
-    // Moves the progress bar to the run's share of finished tasks.
+    // Moves the progress bar to the run's share of finished tasks and brings the counts and the
+    // time left up to date: every tick of 时钟1, and at the start and the end of the run.
     void PollRunProgress();
     // false, after asking the user to wait, while tasks are open.
     bool AllowProgressWindowClose();
+    // "停止": after the user has confirmed, ends the tasks still open; the completion message
+    // follows as for any run.
+    void askToStop();
 
     QTimer* pollTimer() const { return m_timer; }
     QProgressBar* progressBar() const;
+    QPushButton* stopButton() const;
     RankingRun& run() const { return m_run; }
 
     // Every way of closing the dialog by the user (close button, Esc, the window manager) ends
@@ -48,14 +57,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The labels of one engine's row.
+    struct EngineRow
+    {
+        QLabel* done;
+        QLabel* found;
+        QLabel* notFound;
+        QLabel* failed;
+    };
+
+    void addCountRows();
     void onRunFinished(const RunSummary& summary);
-    void finish(const QString& message, const QString& details = {});
+    void finish(QMessageBox::Icon icon, const QString& message, const QString& details = {});
 
     std::unique_ptr<Ui::ProgressWindow> m_ui;
     QTimer* m_timer;
     RankingRun& m_run;
     const QList<RunSite> m_sites;
     const QList<EngineProfile> m_engines;
+    QList<EngineRow> m_rows; // one per engine, in the order of m_engines
     bool m_started = false;
     bool m_finished = false;
 };

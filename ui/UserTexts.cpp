@@ -19,6 +19,33 @@ QString databaseMissing()
     return u"数据库文件没有找到,请检查。"_s;
 }
 
+QString databaseCannotOpen(Connection::OpenResult result, const QString& error)
+{
+    switch (result) {
+    case Connection::OpenResult::Locked:
+        return u"数据库文件被其他程序锁定，请关闭正在使用它的程序后再试。"_s;
+    case Connection::OpenResult::NotADatabase:
+        return u"数据库文件已损坏，或者不是本程序的数据库。\n错误信息："_s + error;
+    case Connection::OpenResult::MissingTables:
+        return u"这个文件不是本程序的数据库（缺少网站、关键词或排名记录表）。"_s;
+    case Connection::OpenResult::Unreadable:
+        return u"数据库文件无法读取（没有权限，或者磁盘出错）。\n错误信息："_s + error;
+    case Connection::OpenResult::Symlink:
+        return u"数据库文件是一个符号链接，为了数据安全，程序不会通过链接打开它。请把真正的文件放在程序旁边。"_s;
+    case Connection::OpenResult::Missing:
+    case Connection::OpenResult::NotAFile:
+    case Connection::OpenResult::Opened:
+    case Connection::OpenResult::OpenedReadOnly:
+        break;
+    }
+    return databaseMissing();
+}
+
+QString databaseReadOnly()
+{
+    return u"数据库文件是只读的：只能查看，无法保存排名。"_s;
+}
+
 QString databaseUpgraded(const QString& backupPath)
 {
     return u"数据库已升级到新版本，可以分别保存每个搜索引擎的排名结果。\n升级前的数据库已备份为：\n"_s +
@@ -309,9 +336,29 @@ QString pleaseWait()
     return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;
 }
 
-QString noKeywordsToRank()
+QString siteHasNoKeywords()
 {
-    return u"本站今日的数据已经统计过了。请点击饿确定关闭。"_s;
+    return u"这个网站还没有关键词，没有可以统计的排名。\n请先点击工具栏上的“添加关键词”添加关键词，然后再点击“统计排名”。"_s;
+}
+
+QString noSiteHasKeywords()
+{
+    return u"还没有任何网站添加了关键词，没有可以统计的排名。\n请先选择网站，并点击工具栏上的“添加关键词”添加关键词。"_s;
+}
+
+QString nothingToRetry()
+{
+    return u"本站今天的每个关键词在每个搜索引擎上都已记录了排名，没有需要重试的项目。"_s;
+}
+
+QString anotherRunInProgress()
+{
+    return u"另一个排名统计（可能是定时运行的命令行统计）正在使用这个数据库，请等它结束后再试。"_s;
+}
+
+QString confirmStop()
+{
+    return u"确定要停止统计吗？\n已经记录的排名会保留，其余的关键词不再查询。"_s;
 }
 
 QString runDone()
@@ -319,9 +366,38 @@ QString runDone()
     return u"操作完成。请点击确定继续。"_s;
 }
 
+QString runStopped()
+{
+    return u"统计已停止。请点击确定继续。"_s;
+}
+
 QString someTasksFailed(int count)
 {
-    return u"其中 %1 项查询失败（网络错误或超时），未记录排名。"_s.arg(count);
+    return u"其中 %1 项查询失败，未记录排名："_s.arg(count);
+}
+
+QString allTasksFailed(int count)
+{
+    return u"全部 %1 项查询都失败了，没有记录任何排名。"_s.arg(count);
+}
+
+QString tasksStopped(int count)
+{
+    return u"其中 %1 项因停止而没有统计，未记录排名；可以稍后点击“重试失败项”补上。"_s.arg(count);
+}
+
+QString timeLeft(qint64 ms)
+{
+    if (ms < 0)
+        return u"剩余时间：正在估算…"_s;
+    if (ms < 60'000)
+        return u"剩余时间：不到 1 分钟"_s;
+    const qint64 minutes = (ms + 59'999) / 60'000;
+    if (minutes < 60)
+        return u"剩余时间：约 %1 分钟"_s.arg(minutes);
+    if (minutes % 60 == 0)
+        return u"剩余时间：约 %1 小时"_s.arg(minutes / 60);
+    return u"剩余时间：约 %1 小时 %2 分钟"_s.arg(minutes / 60).arg(minutes % 60);
 }
 
 QString writeFailed(const QString& what, const QString& error, const QString& afterwards)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Connection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,9 @@ QString errorTitle();  // "错误": failures and the fatal start-up message
 
 // Start-up
 QString databaseMissing();
+// Why the database could not be opened; a missing file keeps the program's old words.
+QString databaseCannotOpen(Connection::OpenResult result, const QString& error);
+QString databaseReadOnly();
 QString databaseUpgraded(const QString& backupPath);
 QString databaseFromNewerProgram();
 QString databaseUpgradeFailed(const QString& error);
@@ -90,9 +95,22 @@ QString selectAllCells();
 
 // Ranking run
 QString pleaseWait();
-QString noKeywordsToRank();
+// Nothing to rank: the site, or every site, has no keywords yet; how to add them.
+QString siteHasNoKeywords();
+QString noSiteHasKeywords();
+QString nothingToRetry();
+// Another run (a window or the command line) holds the database.
+QString anotherRunInProgress();
+QString confirmStop();
+// The first line of the completion message.
 QString runDone();
+QString runStopped();
+// The lines after it: tasks without a stored position.
 QString someTasksFailed(int count);
+QString allTasksFailed(int count);
+QString tasksStopped(int count);
+// "剩余时间：约 5 分钟"; -1 while there is no estimate yet.
+QString timeLeft(qint64 ms);
 
 // The boxes that say a database change or read failed, with the database's own words.
 // afterwards, when given, says what state things were left in.

@@ -75,16 +75,19 @@ void AppStartupTest::databaseBesideTheExecutable()
 void AppStartupTest::unusableDatabase_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << u"missing"_s;
-    QTest::newRow("text file") << u"text"_s;
-    QTest::newRow("empty file") << u"empty"_s;
-    QTest::newRow("database without the tables") << u"tableless"_s;
-    QTest::newRow("folder") << u"folder"_s;
+    QTest::addColumn<QString>("says"); // the start of what the user is told
+    // Missing keeps the program's old words; the others say what is wrong instead.
+    QTest::newRow("missing") << u"missing"_s << u"数据库文件没有找到,请检查。"_s;
+    QTest::newRow("text file") << u"text"_s << u"数据库文件已损坏，或者不是本程序的数据库。"_s;
+    QTest::newRow("empty file") << u"empty"_s << u"数据库文件已损坏，或者不是本程序的数据库。"_s;
+    QTest::newRow("database without the tables") << u"tableless"_s << u"这个文件不是本程序的数据库"_s;
+    QTest::newRow("folder") << u"folder"_s << u"数据库文件没有找到,请检查。"_s;
 }
 
 void AppStartupTest::unusableDatabase()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, says);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = AppContext::databasePathIn(dir.path());
@@ -111,7 +114,7 @@ void AppStartupTest::unusableDatabase()
 
     QCOMPARE(MessageBox::shown().size(), 1);
     const MessageBox::Shown& box = MessageBox::shown().first();
-    QCOMPARE(box.text, u"数据库文件没有找到,请检查。"_s);
+    QVERIFY2(box.text.startsWith(says), qPrintable(box.text));
     QCOMPARE(box.title, u"错误"_s);
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, MessageBox::Buttons(QMessageBox::Ok));

@@ -26,6 +26,8 @@ const QString Domain = u"www.flowers.example"_s;
 const QString Link = u"http://www.flowers.example/shop.html"_s;
 const QString Done = u"操作完成。请点击确定继续。"_s;
 const QString PleaseWait = u"请耐心等待任务完成，然后才能进行进一步操作。"_s;
+const QString NoKeywords =
+    u"这个网站还没有关键词，没有可以统计的排名。\n请先点击工具栏上的“添加关键词”添加关键词，然后再点击“统计排名”。"_s;
 
 // A ranking run against local fake engines on a temporary database.
 struct RunFixture
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void noCurrentSiteAsksForOne();
     void engineThatCannotBeReachedIsGivenUp();
     void queuedTasksOfAnUnreachableEngineAreGivenUp();
+    void onlyTheListedTasksAreAsked();
 };
 
 void TestRankingRun::percentDone_data()
@@ -141,7 +144,7 @@ void TestRankingRun::oneKeywordMovesTheBarThroughHalfway()
 
     ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     QCOMPARE(dialog.windowTitle(), u"进度统计窗口"_s);
-    QCOMPARE(dialog.size(), QSize(428, 108));
+    QCOMPARE(dialog.width(), 428);
     QProgressBar* bar = dialog.findChild<QProgressBar*>(u"进度条1"_s);
     QVERIFY(bar);
     QCOMPARE(bar->geometry(), QRect(32, 32, 368, 24));
@@ -255,7 +258,8 @@ void TestRankingRun::stalledEngineEndsByTimeOutAndIsReported()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
 
     QCOMPARE(f.run->RunDone(), 2);
-    QCOMPARE(f.shownTexts(), QStringList{Done + u"\n其中 1 项查询失败（网络错误或超时），未记录排名。"_s});
+    QCOMPARE(f.shownTexts(),
+             QStringList{Done + u"\n其中 1 项查询失败，未记录排名：\n百度：请求超时（300 毫秒内未完成）"_s});
     const QString details = MessageBox::shown().at(0).details;
     QVERIFY2(details.contains(u"百度"_s) && details.contains(u"鲜花"_s) && details.contains(u"第 1 页"_s),
              qPrintable(details));
@@ -272,7 +276,8 @@ void TestRankingRun::siteWithoutKeywordsRequestsNothing()
     ProgressWindow dialog(*f.run, f.sites(), f.profiles);
     dialog.show();
     QTRY_VERIFY(!dialog.isVisible());
-    QCOMPARE(f.shownTexts(), QStringList{u"本站今日的数据已经统计过了。请点击饿确定关闭。"_s});
+    // Nothing was ranked, so nothing may claim it was: the message says how to get keywords.
+    QCOMPARE(f.shownTexts(), QStringList{NoKeywords});
     QVERIFY(!dialog.pollTimer()->isActive());
     QVERIFY(f.engines.queries().isEmpty());
     QCOMPARE(f.run->RunTotal(), 0);
@@ -421,6 +426,49 @@ void TestRankingRun::queuedTasksOfAnUnreachableEngineAreGivenUp()
         QCOMPARE(summary.results.at(i).outcome.kind, Outcome::Kind::NotRun);
         QCOMPARE(summary.results.at(i).outcome.reason, Outcome::Reason::EngineUnreachable);
     }
+}
+
+void TestRankingRun::onlyTheListedTasksAreAsked()
+{
+    RunFixture f;
+    const KeywordList keywords = f.addSite({u"鲜花"_s, u"玫瑰"_s, u"百合"_s});
+    for (EngineProfile& profile : f.profiles)
+        profile.request.maxPages = 2;
+    f.engines.placeLink(FakeEngine::Baidu, u"鲜花"_s, 4, Link);
+    f.engines.placeLink(FakeEngine::Google, u"玫瑰"_s, 12, Link);
+    f.engines.placeLink(FakeEngine::Google, u"百合"_s, 1, Link);
+    QList<RunSite> sites = f.sites();
+    // 鲜花 on Baidu only, 百合 on Google only, 玫瑰 on both.
+    sites[0].onlyOn = {{keywords.at(0).id, {u"baidu"_s}}, {keywords.at(2).id, {u"google"_s}}};
+
+    QSignalSpy finished(f.run.get(), &RankingRun::finished);
+    QCOMPARE(f.run->start(sites, f.profiles), 4);
+    QVERIFY(finished.wait(5000));
+
+    QStringList asked;
+    for (const FakeSearchEngine::Query& query : f.engines.queries()) {
+        const QString task =
+            (query.engine == FakeEngine::Google ? u"google "_s : u"baidu "_s) + query.keyword;
+        if (!asked.contains(task))
+            asked.append(task);
+    }
+    asked.sort();
+    QCOMPARE(asked, (QStringList{u"baidu 玫瑰"_s, u"baidu 鲜花"_s, u"google 玫瑰"_s, u"google 百合"_s}));
+    QCOMPARE(f.db.database().GetTodayGooglePosition(keywords.at(0).id), QString());
+    QCOMPARE(f.db.database().GetTodayBaiduPosition(keywords.at(2).id), QString());
+
+    // Each engine's counts, as the progress window shows them.
+    const QList<EngineProgress>& engines = f.run->engineProgress();
+    QCOMPARE(engines.size(), 2);
+    QCOMPARE(engines.at(0).engineKey, u"google"_s);
+    QCOMPARE(engines.at(0).total, 2);
+    QCOMPARE(engines.at(0).found, 2);
+    QCOMPARE(engines.at(0).pagesOfPositions, 3); // page 2 for 玫瑰, page 1 for 百合
+    QCOMPARE(engines.at(1).total, 2);
+    QCOMPARE(engines.at(1).found, 1);
+    QCOMPARE(engines.at(1).notFound, 1);
+    QCOMPARE(engines.at(1).failed(), 0);
+    QCOMPARE(engines.at(1).pagesOfPositions, 3); // page 1 for 鲜花, both pages for 玫瑰
 }
 
 QTEST_MAIN(TestRankingRun)

@@ -61,7 +61,6 @@ private Q_SLOTS:
     void failedWriteLeavesBothTablesAsTheyWere();
     void failuresAreSorted_data();
     void failuresAreSorted();
-    void pendingTasksAreTheDaysMissingAnswers();
 };
 
 void TestRankRecords::savesToBothTables_data()
@@ -377,46 +376,6 @@ void TestRankRecords::failuresAreSorted()
         QCOMPARE(records.save(key, u"google"_s, Today, record).status, SaveResult::Status::Saved);
         QCOMPARE(orderOf(db, key), u"1|NULL"_s);
     }
-}
-
-void TestRankRecords::pendingTasksAreTheDaysMissingAnswers()
-{
-    TestDatabase db(Today);
-    const qint64 site = db.addSite(u"花店"_s, u"example.com"_s, {u"鲜花"_s, u"绿植"_s, u"花篮"_s});
-    const qint64 other = db.addSite(u"茶庄"_s, u"tea.example"_s, {u"绿茶"_s});
-    const qint64 flowers = db.keywordId(site, u"鲜花"_s);
-    const qint64 plants = db.keywordId(site, u"绿植"_s);
-    const qint64 baskets = db.keywordId(site, u"花篮"_s);
-    const qint64 tea = db.keywordId(other, u"绿茶"_s);
-
-    RankRecords records(db.connection());
-    const QList<std::tuple<qint64, QString, QDate, RankRecord>> saves{
-        {flowers, u"google"_s, Today, found(2)},
-        {flowers, u"baidu"_s, Today, outcome(RankOutcome::Blocked, u"captcha"_s)},
-        {plants, u"google"_s, Today, outcome(RankOutcome::NotFound)},
-        {plants, u"baidu"_s, Today, outcome(RankOutcome::NetworkError)},
-        // Yesterday's answers do not answer today.
-        {baskets, u"google"_s, Today.addDays(-1), found(8)},
-        {tea, u"google"_s, Today, outcome(RankOutcome::Unparseable)},
-    };
-    for (const auto& [key, engine, day, record] : saves)
-        QCOMPARE(records.save(key, engine, day, record).status, SaveResult::Status::Saved);
-
-    const PendingResult pending = records.pendingTasks(site, Today, {u"google"_s, u"baidu"_s, u"bing"_s});
-    QVERIFY(pending.ok());
-    QCOMPARE(pending.engines.size(), 3);
-    QCOMPARE(pending.engines[0].engine, u"google"_s);
-    QCOMPARE(pending.engines[0].keywordIds, (QList<qint64>{baskets}));
-    QCOMPARE(pending.engines[1].engine, u"baidu"_s);
-    QCOMPARE(pending.engines[1].keywordIds, (QList<qint64>{flowers, plants, baskets}));
-    QCOMPARE(pending.engines[2].engine, u"bing"_s);
-    QCOMPARE(pending.engines[2].keywordIds, (QList<qint64>{flowers, plants, baskets}));
-
-    // A failed read says so instead of answering "nothing pending".
-    db.exec(u"ALTER TABLE t_rank RENAME TO t_rank_gone"_s);
-    const PendingResult broken = records.pendingTasks(site, Today, {u"google"_s});
-    QVERIFY(!broken.ok());
-    QVERIFY(broken.engines.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRankRecords)

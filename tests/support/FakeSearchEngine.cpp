@@ -93,6 +93,11 @@ void FakeSearchEngine::failPage(FakeEngine engine, const QString& keyword, int p
     scripted.failure = response;
 }
 
+void FakeSearchEngine::recoverPage(FakeEngine engine, const QString& keyword, int page)
+{
+    script(engine, keyword, page).fails = false;
+}
+
 QList<FakeSearchEngine::Query> FakeSearchEngine::queries(FakeEngine engine) const
 {
     QList<Query> found;

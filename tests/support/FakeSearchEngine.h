@@ -61,6 +61,9 @@ public:
     // connection, a delay beyond the time-out...
     void failPage(FakeEngine engine, const QString& keyword, int page,
                   const FakeHttpServer::Response& response);
+    // Ends what failPage scripted: the page is answered with its links again, as an engine that
+    // has recovered.
+    void recoverPage(FakeEngine engine, const QString& keyword, int page);
 
     QList<Query> queries() const { return m_queries; }
     QList<Query> queries(FakeEngine engine) const;

@@ -180,6 +180,16 @@ void TestDatabase::addRecord(qint64 keywordId, const QVariant& date, const QVari
          {keywordId, date, google, baidu});
 }
 
+void TestDatabase::addCheck(qint64 keywordId, QDate day, const QString& engine, const QString& position)
+{
+    const QString outcome = position.isEmpty()    ? u"network-error"_s
+                            : position == u"100+" ? u"not-found"_s
+                                                  : u"found"_s;
+    const QVariant place = outcome == u"found" ? QVariant(position.toInt()) : QVariant();
+    exec(u"INSERT INTO t_rank(key_id, \"date\", engine, position, outcome) VALUES(?, ?, ?, ?, ?)"_s,
+         {keywordId, day, engine, place, outcome});
+}
+
 bool TestDatabase::makeCurrent(qint64 siteId)
 {
     if (!exec(u"UPDATE t_site SET focus = (ID = ?)"_s, {siteId}))

@@ -78,6 +78,10 @@ public:
     void addRecord(qint64 keywordId, const QVariant& date, const QVariant& google = QStringLiteral("3"),
                    const QVariant& baidu = QStringLiteral("100+"));
 
+    // One day's check of a keyword on one engine, as a run records it in t_rank: a position text
+    // "1".."99" is found there, "100+" not found, an empty one a failed check (a network error).
+    void addCheck(qint64 keywordId, QDate day, const QString& engine, const QString& position);
+
     // Marks the site as the only current one in the file and loads it, as the program does at
     // start-up; false (and the test failed) when it could not be loaded.
     bool makeCurrent(qint64 siteId);

@@ -166,10 +166,11 @@ void MainWindowTest::toolbarItems()
 void MainWindowTest::menus()
 {
     const QList<QAction*> top = m_window->menuBar()->actions();
-    QCOMPARE(top.size(), 4);
+    QCOMPARE(top.size(), 5);
     const QList<QPair<QString, QStringList>> expected{
         {u"管理(&G)"_s, {u"添加网站"_s, u"管理网站"_s, QString(), u"退出"_s}},
         {u"选择(&S)"_s, {u"选择网站"_s}},
+        {u"统计(&R)"_s, {u"统计排名"_s, u"统计全部网站"_s, u"重试失败项"_s}},
         {u"设置(&T)"_s, {u"引擎设置…"_s}},
         {u"帮助(&A)"_s, {u"&B.访问计数支持论坛"_s}},
     };

@@ -71,7 +71,7 @@ void TestOutcomeText::runReport_data()
                              result(u"google"_s, u"Google"_s, 3, unreachable())}
         << QStringList{u"Google：无法连接代理服务器 socks5://10.0.0.1:1080，其余 2 个关键词未统计"_s};
 
-    QTest::newRow("two engines, two causes")
+    QTest::newRow("two engines, two causes; a stop is counted elsewhere")
         << QList<TaskResult>{result(u"baidu"_s, u"百度"_s, 1, Outcome::unparseable(1)),
                              result(u"google"_s, u"Google"_s, 1,
                                     Outcome::networkError({HttpFailure::Kind::HttpStatus, {}, 503}, 2)),
@@ -79,7 +79,7 @@ void TestOutcomeText::runReport_data()
                              result(u"google"_s, u"Google"_s, 2,
                                     Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::Stopped))}
         << QStringList{u"百度：2 个关键词的结果页无法识别（可能是搜索引擎改版了），未记录排名"_s,
-                       u"Google：服务器返回 HTTP 503"_s, u"Google：统计已停止，1 个关键词未统计"_s};
+                       u"Google：服务器返回 HTTP 503"_s};
 }
 
 void TestOutcomeText::runReport()

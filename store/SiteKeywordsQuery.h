@@ -1,0 +1,31 @@
+#pragma once
+
+#include "KeywordEntry.h"
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+// Every site with its keywords, in the order they were added: what a run over all sites ranks.
+namespace SiteKeywordsQuery {
+
+struct Site
+{
+    qint64 id = 0;
+    QString name;
+    QString domain;
+    KeywordList keywords; // in stored order
+};
+
+struct Result
+{
+    QList<Site> sites; // sites without keywords included
+    QString error;     // empty when everything was read
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+Result read(Connection& connection);
+
+} // namespace SiteKeywordsQuery
