@@ -93,6 +93,15 @@ void RankTask::onFetched(const FetchResult& result)
     }
     m_engine.turnDone(this);
     if (result.failed) {
+        // An error status may be the engine's way of refusing (Google's captcha comes as 429, a
+        // search API's refused key as 401): its block rules say so before it counts as a failure.
+        if (result.failure.kind == HttpFailure::Kind::HttpStatus) {
+            const PageReading reading = m_engine.reader().read(result.page);
+            if (reading.kind == PageReading::Kind::Blocked) {
+                end(Outcome::blocked(reading.blockKind, m_page));
+                return;
+            }
+        }
         retryOrFail(result);
         return;
     }

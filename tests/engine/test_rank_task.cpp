@@ -61,6 +61,7 @@ private Q_SLOTS:
     void tasksOfARunRunSideBySide();
     void redirectsAreLookedAtBeforeTheyAreFollowed_data();
     void redirectsAreLookedAtBeforeTheyAreFollowed();
+    void anErrorStatusTheProfileKnowsIsABlock();
     void aProxyThatDoesNotAnswerIsReportedOnce();
     void everyCheckIsRecordedWithItsOutcome();
     void lockedDatabaseEndsTheRunWithoutStalling();
@@ -428,6 +429,35 @@ void TestRankTask::redirectsAreLookedAtBeforeTheyAreFollowed()
     for (const FakeHttpServer::Request& request : server.requests())
         asked.append(request.path());
     QCOMPARE(asked, paths);
+}
+
+void TestRankTask::anErrorStatusTheProfileKnowsIsABlock()
+{
+    // Google sends its captcha as a 429; asking again (a retry) would only earn a longer block.
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    FakeHttpServer::Response captcha = Response::withStatus(429, "<form id=\"captcha-form\"></form>");
+    server.respondWith(captcha);
+    EngineProfile profile = m_engines->profile(FakeEngine::Google, TimeoutMs);
+    profile.request.urlTemplate = server.baseUrl() + u"/search?q={q}"_s;
+    profile.pacing.retries = 2;
+    profile.pacing.concurrency = 1;
+    profile.pacing.stopOnBlock = true;
+    EngineProfile::BlockRule tooMany;
+    tooMany.kind = EngineProfile::BlockKind::RateLimit;
+    tooMany.statuses = {429};
+    profile.blocked = {tooMany};
+
+    RankingRun run(m_db->database(), *m_fetchers);
+    QSignalSpy finished(&run, &RankingRun::finished);
+    run.start({{m_db->currentSite().siteId, u"测试花店"_s, Domain, m_keywords}}, {profile});
+    QVERIFY(finished.wait(10000));
+
+    const QList<TaskResult>& results = run.summary().results;
+    QCOMPARE(results.at(0).outcome.kind, Outcome::Kind::Blocked);
+    QCOMPARE(results.at(0).outcome.blockKind, EngineProfile::BlockKind::RateLimit);
+    QCOMPARE(results.at(1).outcome.reason, Outcome::Reason::EngineBlocked);
+    QCOMPARE(server.requests().size(), 1);
 }
 
 void TestRankTask::aProxyThatDoesNotAnswerIsReportedOnce()
