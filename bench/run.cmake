@@ -18,3 +18,12 @@ target_link_libraries(bench_ranking_run PRIVATE keyrank_bench_support keyrank_co
 # A 5,000-keyword run in the progress window: peak memory and the longest stall of the UI thread.
 add_executable(bench_long_run ${CMAKE_CURRENT_LIST_DIR}/bench_long_run.cpp)
 target_link_libraries(bench_long_run PRIVATE keyrank_bench_support keyrank_ui keyrank_compile_settings)
+
+# A paced run of 200 keywords on two engines against local engines with latency and 100 KB pages,
+# next to the pauses the profiles require.
+if(NOT TARGET keyrank_page_fixtures)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/engine/fixtures ${CMAKE_CURRENT_BINARY_DIR}/paced_fixtures)
+endif()
+add_executable(bench_paced_run ${CMAKE_CURRENT_LIST_DIR}/bench_paced_run.cpp)
+target_link_libraries(bench_paced_run PRIVATE
+    keyrank_engine keyrank_test_support keyrank_page_fixtures Qt6::Network keyrank_compile_settings)
