@@ -80,11 +80,12 @@ bool AppContext::startUp(MainWindow& window)
         window.close();
         return false;
     }
-    window.setEngines(m_engines);
     // A profile file the user edited and got wrong: said once, and the built-in one is used.
     if (!m_profiles.errors().isEmpty())
         Notices::inform(nullptr, UserTexts::engineProfileErrors(m_profiles.errors()));
-    if (m_database.LoadCurrentSite()) {
+    const bool current = m_database.LoadCurrentSite();
+    window.setEngines(enginesOf(m_currentSite));
+    if (current) {
         window.ShowCurrentSite();
         window.RefreshRankingGrid();
     }
@@ -99,6 +100,27 @@ void AppContext::loadEngines()
     if (!m_enginesGiven)
         m_engines =
             EngineSelection::select(m_profiles, Settings(m_connection), EngineSelection::defaultEngineKeys());
+}
+
+QList<EngineProfile> AppContext::enginesFor(const QStringList& engineKeys)
+{
+    if (m_enginesGiven) {
+        QList<EngineProfile> chosen;
+        for (const QString& key : engineKeys) {
+            const auto found =
+                std::find_if(m_engines.cbegin(), m_engines.cend(),
+                             [&key](const EngineProfile& engine) { return engine.engine == key; });
+            if (found != m_engines.cend())
+                chosen.append(*found);
+        }
+        return chosen;
+    }
+    return EngineSelection::select(m_profiles, Settings(m_connection), engineKeys);
+}
+
+QList<EngineProfile> AppContext::enginesOf(const CurrentSite& site)
+{
+    return site.engines.isEmpty() ? m_engines : enginesFor(site.engines);
 }
 
 RankingRun& AppContext::newRun()

@@ -69,7 +69,12 @@ public:
     Connection& connection() { return m_connection; }
     const Clock& clock() const { return *m_clock; }
     QNetworkAccessManager& network() { return m_network; }
+    // The default engines (a site that made no choice of its own is ranked on these).
     const QList<EngineProfile>& engines() const { return m_engines; }
+    // The profiles of these engines (keys), in that order; engines without one are left out.
+    QList<EngineProfile> enginesFor(const QStringList& engineKeys);
+    // The engines a site is ranked on: its own choice, or the defaults.
+    QList<EngineProfile> enginesOf(const CurrentSite& site);
     // Every profile the program knows, the user's files beside the database included.
     const EngineProfiles& profiles() const { return m_profiles; }
     // Reads the profile files and the engine settings again, e.g. after the user changed them.

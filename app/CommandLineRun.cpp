@@ -45,11 +45,14 @@ int CommandLineRun::exec(const CommandLineOptions& options)
         m_out << CommandLineTexts::nothingToRank() << Qt::endl;
         return AllStored;
     }
-    const QList<EngineProfile>& engines = m_context.engines();
+    // Every engine any of the sites is ranked on.
+    const QStringList defaults = RunPlan::engineKeys(m_context.engines());
+    m_engines = m_context.enginesFor(RunPlan::engineKeysOf(*chosen, defaults));
+    const QList<EngineProfile>& engines = m_engines;
     QList<RunSite> sites = *chosen;
     if (options.retryFailed) {
-        RunPlan::Result pending = RunPlan::pendingOnly(
-            m_context.connection(), *chosen, RunPlan::engineKeys(engines), m_context.clock().today());
+        RunPlan::Result pending =
+            RunPlan::pendingOnly(m_context.connection(), *chosen, defaults, m_context.clock().today());
         if (!pending.ok()) {
             m_err << CommandLineTexts::sitesUnreadable(pending.error) << Qt::endl;
             return CouldNotStart;
@@ -142,7 +145,7 @@ void CommandLineRun::onTaskFinished(const RankingRun& run, const TaskResult& res
 
 void CommandLineRun::printSummary(const QList<RunSite>& sites, const RunSummary& summary)
 {
-    const QList<EngineProfile>& engines = m_context.engines();
+    const QList<EngineProfile>& engines = m_engines;
     for (const RunSite& site : sites) {
         bool anyTask = false;
         for (const EngineProfile& engine : engines) {

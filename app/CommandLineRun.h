@@ -49,4 +49,5 @@ private:
     RankingRun* m_run = nullptr;
     bool m_stopRequested = false;
     QString m_lastTimeLeft;
+    QList<EngineProfile> m_engines; // the engines of the run
 };

@@ -113,7 +113,10 @@ void MainWindowCommands::runInProgressWindow(const QList<RunSite>& sites)
         Notices::inform(&m_window, UserTexts::anotherRunInProgress());
         return;
     }
-    ProgressWindow dialog(m_context.newRun(), sites, m_context.engines(), &m_window);
+    // Every engine any of the sites is ranked on; each site only on its own.
+    const QList<EngineProfile> engines =
+        m_context.enginesFor(RunPlan::engineKeysOf(sites, RunPlan::engineKeys(m_context.engines())));
+    ProgressWindow dialog(m_context.newRun(), sites, engines, &m_window);
     dialog.exec();
 }
 
@@ -137,12 +140,18 @@ void MainWindowCommands::engineSettings()
         return;
     // The next run asks the engines as now set; the grid shows their columns.
     m_context.loadEngines();
-    m_window.setEngines(m_context.engines());
+    m_window.setEngines(m_context.enginesOf(m_context.currentSite()));
 }
 
 void MainWindowCommands::selectSite()
 {
     SelectSiteWindow dialog(
-        m_context.database(), [this] { m_window.ShowCurrentSite(); }, &m_window);
+        m_context.database(),
+        [this] {
+            // Another site may be ranked on other engines: the grid shows its columns.
+            m_window.setEngines(m_context.enginesOf(m_context.currentSite()));
+            m_window.ShowCurrentSite();
+        },
+        &m_window);
     dialog.exec();
 }

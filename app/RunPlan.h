@@ -36,5 +36,8 @@ int taskCount(const QList<RunSite>& sites, const QList<EngineProfile>& engines);
 // Whether any site has a keyword to rank.
 bool hasKeywords(const QList<RunSite>& sites);
 QStringList engineKeys(const QList<EngineProfile>& engines);
+// Every engine the sites are ranked on, in the order they first appear; a site without a choice
+// of its own is ranked on the defaults.
+QStringList engineKeysOf(const QList<RunSite>& sites, const QStringList& defaults);
 
 } // namespace RunPlan

@@ -24,6 +24,8 @@ qsizetype RunSummary::countOf(const QString& engineKey, Outcome::Kind kind) cons
 
 bool RunSite::ranks(qint64 keywordId, const QString& engineKey) const
 {
+    if (!engines.isEmpty() && !engines.contains(engineKey))
+        return false;
     const auto only = onlyOn.constFind(keywordId);
     return only == onlyOn.cend() || only->contains(engineKey);
 }

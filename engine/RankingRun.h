@@ -32,6 +32,8 @@ struct RunSite
     // A keyword listed here (by ID) is ranked only on these engines (engine keys): a run that
     // ranks again only what has no position yet. Keywords not listed go to every engine.
     QHash<qint64, QStringList> onlyOn = {};
+    // The engines the site is ranked on (engine keys); empty: every engine of the run.
+    QStringList engines = {};
 
     bool ranks(qint64 keywordId, const QString& engineKey) const;
 };

@@ -2,6 +2,8 @@
 
 #include "KeywordEntry.h"
 
+#include <QStringList>
+
 // The site the user works on, kept in memory between database calls.
 // siteId 0 means no site is current; the keyword list is then empty.
 struct CurrentSite
@@ -10,4 +12,6 @@ struct CurrentSite
     QString siteName;
     QString domain;
     KeywordList keywords;
+    // The engines the site is ranked on (engine keys); empty: the program's default engines.
+    QStringList engines;
 };

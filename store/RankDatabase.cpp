@@ -5,6 +5,7 @@
 #include "CurrentSite.h"
 #include "EngineColumns.h"
 #include "Recordset.h"
+#include "SiteEngines.h"
 #include "Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -35,11 +36,15 @@ bool RankDatabase::LoadCurrentSite()
     keywords.reserve(keys.recordCount());
     for (; !keys.eof(); keys.moveNext())
         keywords.append({keys.int64(u"ID"_s), keys.text(u"key"_s)});
+    SiteEngines::Result engines = SiteEngines::read(m_connection, site.int64(u"ID"_s));
+    if (!engines.ok())
+        return false;
 
     m_currentSite.siteId = site.int64(u"ID"_s);
     m_currentSite.siteName = site.text(u"site_name"_s);
     m_currentSite.domain = site.text(u"site_domain"_s);
     m_currentSite.keywords = std::move(keywords);
+    m_currentSite.engines = std::move(engines.engines);
     return true;
 }
 

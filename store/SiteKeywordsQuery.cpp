@@ -1,6 +1,7 @@
 #include "SiteKeywordsQuery.h"
 
 #include "Connection.h"
+#include "SiteEngines.h"
 #include "Statement.h"
 
 using namespace Qt::StringLiterals;
@@ -14,10 +15,21 @@ SiteKeywordsQuery::Result SiteKeywordsQuery::read(Connection& connection)
         while (query.step()) {
             const qint64 siteId = query.int64(0);
             if (result.sites.isEmpty() || result.sites.last().id != siteId)
-                result.sites.append({siteId, query.text(1), query.text(2), {}});
+                result.sites.append({siteId, query.text(1), query.text(2), {}, {}});
             if (!query.isNull(3))
                 result.sites.last().keywords.append({query.int64(3), query.text(4)});
         }
+    }
+    for (Site& site : result.sites) {
+        if (!query.isValid() || query.hasError())
+            break;
+        SiteEngines::Result engines = SiteEngines::read(connection, site.id);
+        if (!engines.ok()) {
+            result.sites.clear();
+            result.error = engines.error;
+            return result;
+        }
+        site.engines = std::move(engines.engines);
     }
     if (!query.isValid() || query.hasError()) {
         result.sites.clear();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Connection;
 
@@ -16,6 +17,7 @@ struct Site
     QString name;
     QString domain;
     KeywordList keywords; // in stored order
+    QStringList engines;  // the engines the site is ranked on; empty: the default engines
 };
 
 struct Result

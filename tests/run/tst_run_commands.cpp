@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "RankingGridModel.h"
 #include "RunLock.h"
+#include "SiteEngines.h"
 #include "TestDatabase.h"
 
 #include <QAction>
@@ -113,6 +114,7 @@ private Q_SLOTS:
 
     void allSitesRankEachSiteByItsOwnDomain();
     void retryAsksOnlyWhatHasNoPositionToday();
+    void eachSiteIsRankedOnItsOwnEngines();
     void nothingToRankSaysWhy_data();
     void nothingToRankSaysWhy();
     void anotherRunKeepsTheCommandsWaiting_data();
@@ -200,6 +202,27 @@ void TestRunCommands::retryAsksOnlyWhatHasNoPositionToday()
     f.run(RankItem);
     QCOMPARE(f.google(flowers), u"1"_s);
     QCOMPARE(f.asked().size(), 6);
+}
+
+void TestRunCommands::eachSiteIsRankedOnItsOwnEngines()
+{
+    // 花店 tracks Baidu only; 茶庄 made no choice and is ranked on the default engines.
+    ProgramFixture f;
+    const qint64 flowers = f.db.addSite(u"花店"_s, u"flowers.example"_s, {u"鲜花"_s}, true);
+    const qint64 tea = f.db.addSite(u"茶庄"_s, u"tea.example"_s, {u"绿茶"_s});
+    QVERIFY(SiteEngines::write(f.db.connection(), flowers, {u"baidu"_s}).isDone());
+    f.engines.placeLink(FakeEngine::Baidu, u"鲜花"_s, 4, u"http://flowers.example/"_s);
+    f.engines.placeLink(FakeEngine::Google, u"绿茶"_s, 2, u"http://tea.example/"_s);
+    QVERIFY(f.start());
+
+    // The grid shows the current site's engines only.
+    QCOMPARE(f.window->rankingGridModel()->engineCount(), 1);
+
+    f.run(AllSites);
+    QCOMPARE(f.asked(), (QStringList{u"baidu 绿茶"_s, u"baidu 鲜花"_s, u"google 绿茶"_s}));
+    QCOMPARE(f.baidu(f.db.keywordId(flowers, u"鲜花"_s)), u"4"_s);
+    QCOMPARE(f.google(f.db.keywordId(flowers, u"鲜花"_s)), QString());
+    QCOMPARE(f.google(f.db.keywordId(tea, u"绿茶"_s)), u"2"_s);
 }
 
 void TestRunCommands::nothingToRankSaysWhy_data()

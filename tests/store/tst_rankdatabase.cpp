@@ -1,4 +1,5 @@
 #include "Recordset.h"
+#include "SiteEngines.h"
 #include "TestDatabase.h"
 
 #include <QTest>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void positionOfADeletedKeywordIsNotStored();
     void failedReloadAfterSetCurrentSiteIsReported();
     void deletingASiteThatIsGoneSaysSo();
+    void aSitesEnginesAreKeptInOrder();
     void hostileTextsRoundTrip_data();
     void hostileTextsRoundTrip();
 };
@@ -161,7 +163,7 @@ void TestRankDatabase::loadCurrentSiteNeedsExactlyOneFocus()
     f.addSite(u"乙"_s, u"b.com"_s);
     f.exec(u"UPDATE t_site SET focus=1 WHERE ID IN (SELECT ID FROM t_site ORDER BY ID LIMIT ?)"_s, {focused});
 
-    f.currentSite() = {7, u"旧"_s, u"old.com"_s, {{9, u"old"_s}}};
+    f.currentSite() = {7, u"旧"_s, u"old.com"_s, {{9, u"old"_s}}, {}};
     QVERIFY(!f.database().LoadCurrentSite());
     QCOMPARE(f.currentSite().siteId, 7);
     QCOMPARE(f.currentSite().domain, u"old.com"_s);
@@ -357,6 +359,29 @@ void TestRankDatabase::deletingASiteThatIsGoneSaysSo()
     const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s});
     QVERIFY(f.database().DeleteSite(a).isDone());
     QCOMPARE(f.database().DeleteSite(a).status, StoreResult::Status::NotFound);
+}
+
+void TestRankDatabase::aSitesEnginesAreKeptInOrder()
+{
+    TestDatabase f(Today);
+    const qint64 a = f.addSite(u"甲"_s, u"a.com"_s, {u"k"_s}, true);
+    const qint64 b = f.addSite(u"乙"_s, u"b.com"_s);
+    QVERIFY(f.database().LoadCurrentSite());
+    QVERIFY(f.currentSite().engines.isEmpty()); // no choice made: the default engines
+
+    QVERIFY(SiteEngines::write(f.connection(), a, {u"so360"_s, u"baidu"_s, u"google"_s}).isDone());
+    QVERIFY(SiteEngines::write(f.connection(), b, {u"bing-cn"_s}).isDone());
+    QVERIFY(f.database().LoadCurrentSite());
+    QCOMPARE(f.currentSite().engines, (QStringList{u"so360"_s, u"baidu"_s, u"google"_s}));
+
+    // Taking an engine off keeps its history; the site's own records go with the site.
+    f.addCheck(f.keywordId(a, u"k"_s), Today, u"so360"_s, u"3"_s);
+    QVERIFY(SiteEngines::write(f.connection(), a, {u"baidu"_s}).isDone());
+    QCOMPARE(SiteEngines::read(f.connection(), a).engines, QStringList{u"baidu"_s});
+    QCOMPARE(f.count(u"t_rank"_s), 1);
+    QVERIFY(f.database().DeleteSite(b).isDone());
+    QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site_engine WHERE site_id=?"_s, {b}), 0);
+    QCOMPARE(f.scalar(u"SELECT count(*) FROM t_site_engine WHERE site_id=?"_s, {a}), 1);
 }
 
 void TestRankDatabase::hostileTextsRoundTrip_data()

@@ -123,7 +123,7 @@ void RankingGridTest::keywordColumnsFollowTheSitesOrder()
     db.addRecord(b, u"2026-12-08"_s, u"3"_s, u"4"_s);
 
     MainWindow window(db.database());
-    db.currentSite() = {site, u"示例"_s, u"example.com"_s, {{b, u"b"_s}, {a, u"a"_s}}};
+    db.currentSite() = {site, u"示例"_s, u"example.com"_s, {{b, u"b"_s}, {a, u"a"_s}}, {}};
     window.RefreshRankingGrid();
     const QAbstractItemModel* model = window.rankingGridModel();
     QCOMPARE(row(model, 0), (QStringList{u"关键词"_s, u"b"_s, QString(), u"a"_s, QString()}));
