@@ -2,6 +2,7 @@
 
 #include "AddSiteWindow.h"
 #include "AppContext.h"
+#include "EngineSelection.h"
 #include "EngineSettingsDialog.h"
 #include "MainWindow.h"
 #include "ManageSitesWindow.h"
@@ -120,16 +121,37 @@ void MainWindowCommands::runInProgressWindow(const QList<RunSite>& sites)
     dialog.exec();
 }
 
+QList<EngineChoice> MainWindowCommands::engineChoices()
+{
+    // The default engines first, in their order, then every other engine a profile describes.
+    QStringList keys = RunPlan::engineKeys(m_context.engines());
+    for (const auto& [engine, ids] : EngineSelection::enginesWithProfiles(m_context.profiles())) {
+        if (!keys.contains(engine))
+            keys.append(engine);
+    }
+    QList<EngineChoice> choices;
+    for (const EngineProfile& profile : m_context.enginesFor(keys))
+        choices.append({profile.engine, profile.name});
+    return choices;
+}
+
 void MainWindowCommands::addSite()
 {
     AddSiteWindow dialog(m_context.database(), &m_window);
+    dialog.setEngineChoices(engineChoices(), RunPlan::engineKeys(m_context.engines()));
     dialog.exec();
 }
 
 void MainWindowCommands::manageSites()
 {
     ManageSitesWindow dialog(m_context.database(), &m_window);
+    dialog.setEngineChoices(engineChoices(), RunPlan::engineKeys(m_context.engines()));
     dialog.exec();
+    // The current site's engines may have changed there: the grid follows them.
+    if (m_context.currentSite().siteId != 0 && m_context.database().LoadCurrentSite()) {
+        m_window.setEngines(m_context.enginesOf(m_context.currentSite()));
+        m_window.RefreshRankingGrid();
+    }
 }
 
 void MainWindowCommands::engineSettings()

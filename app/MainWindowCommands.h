@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineChoiceBox.h"
 #include "KeywordCommands.h"
 
 #include <QList>
@@ -30,6 +31,8 @@ private:
     void manageSites();
     void selectSite();
     void engineSettings();
+    // Every engine a site can be ranked on, for the site windows.
+    QList<EngineChoice> engineChoices();
 
     AppContext& m_context;
     MainWindow& m_window;

@@ -49,7 +49,7 @@ bool RankDatabase::LoadCurrentSite()
 }
 
 StoreResult RankDatabase::AddSite(const QString& siteName, const QString& domain, const KeywordList& keywords,
-                                  bool withKeywords)
+                                  bool withKeywords, const QStringList& engines)
 {
     if (SiteExists(domain))
         return StoreResult::refused(StoreResult::Status::Duplicate);
@@ -69,6 +69,12 @@ StoreResult RankDatabase::AddSite(const QString& siteName, const QString& domain
                                       {siteId, keyword.text.trimmed()}))
                 return failure();
         }
+    }
+    for (qsizetype i = 0; i < engines.size(); ++i) {
+        if (!m_connection.execute(
+                u"INSERT OR IGNORE INTO t_site_engine(site_id, engine, ordinal) VALUES(?, ?, ?)"_s,
+                {siteId, engines.at(i), i}))
+            return failure();
     }
     if (!transaction.commit())
         return failure();

@@ -28,9 +28,10 @@ public:
     // it was.
     virtual bool LoadCurrentSite();
     // Duplicate when a site with this domain exists. The keyword texts are stored as given when
-    // withKeywords is true, in the same transaction as the site. id: the new site's ID.
+    // withKeywords is true, and the engines it is ranked on when some are given (else it is ranked
+    // on the default engines), in the same transaction as the site. id: the new site's ID.
     virtual StoreResult AddSite(const QString& siteName, const QString& domain, const KeywordList& keywords,
-                                bool withKeywords);
+                                bool withKeywords, const QStringList& engines = {});
     // AlreadyCurrent, NotFound (no such site: nothing changes), or Done once the site is current
     // and loaded. Failed when the change, or loading the new current site, failed.
     virtual StoreResult SetCurrentSite(qint64 siteId);

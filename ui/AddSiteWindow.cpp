@@ -28,6 +28,21 @@ AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
 
 AddSiteWindow::~AddSiteWindow() = default;
 
+void AddSiteWindow::setEngineChoices(const QList<EngineChoice>& engines, const QStringList& defaults)
+{
+    if (m_engines || engines.isEmpty())
+        return;
+    m_defaultEngines = defaults;
+    m_engines = new EngineChoiceBox(engines, defaults, this);
+    // Between the keywords and the buttons; the window grows by as much.
+    const QRect keywords = m_ui->分组框1->geometry();
+    const int height = m_engines->sizeHint().height();
+    m_engines->setGeometry(keywords.left(), keywords.bottom() + 8, keywords.width(), height);
+    m_ui->分组框2->move(m_ui->分组框2->pos() + QPoint(0, height + 8));
+    setFixedSize(width(), this->height() + height + 8);
+    setTabOrder(m_ui->列表框1, m_engines);
+}
+
 QListWidgetItem* AddSiteWindow::selectedKeyword() const
 {
     const QList<QListWidgetItem*> selected = m_ui->列表框1->selectedItems();
@@ -126,7 +141,19 @@ void AddSiteWindow::saveSite()
         keywords.append({0, m_ui->列表框1->item(row)->text()});
 
     // Refused or failed, the window stays open with what the user typed.
-    const StoreResult added = m_database.AddSite(name, domain.domain, keywords, !keywords.isEmpty());
+    // A choice that is the defaults is not stored: the site follows the defaults as they change.
+    QStringList engines;
+    if (m_engines) {
+        engines = m_engines->checkedKeys();
+        if (engines.isEmpty()) {
+            Notices::inform(this, UserTexts::chooseAnEngine());
+            m_engines->setFocus();
+            return;
+        }
+        if (engines == m_defaultEngines)
+            engines.clear();
+    }
+    const StoreResult added = m_database.AddSite(name, domain.domain, keywords, !keywords.isEmpty(), engines);
     if (added.status == StoreResult::Status::Duplicate) {
         Notices::inform(this, UserTexts::siteDomainDuplicate());
         m_ui->编辑框2->setFocus();

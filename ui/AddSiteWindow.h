@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineChoiceBox.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -23,6 +25,9 @@ public:
     explicit AddSiteWindow(RankDatabase& database, QWidget* parent = nullptr);
     ~AddSiteWindow() override;
 
+    // Lets the user tick the engines the new site is ranked on, the defaults ticked at first.
+    void setEngineChoices(const QList<EngineChoice>& engines, const QStringList& defaults);
+
 private:
     void addKeyword();
     void takePastedLines(const QString& text);
@@ -34,4 +39,6 @@ private:
 
     std::unique_ptr<Ui::AddSiteWindow> m_ui;
     RankDatabase& m_database;
+    EngineChoiceBox* m_engines = nullptr;
+    QStringList m_defaultEngines;
 };

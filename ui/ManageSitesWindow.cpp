@@ -8,7 +8,12 @@
 #include "ResizeAnchors.h"
 #include "SiteListView.h"
 #include "SiteRecordCount.h"
+#include "SiteSettingsDialog.h"
 #include "UserTexts.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -17,9 +22,17 @@ const QSize MinimumSize(360, 220);
 } // namespace
 
 ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ManageSitesWindow>()), m_database(database)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ManageSitesWindow>()), m_database(database),
+      m_siteSettings(new QPushButton(UserTexts::siteSettingsButton(), this))
 {
     m_ui->setupUi(this);
+    // Beside "删除选中", shown once the engines to choose from are known.
+    m_siteSettings->setObjectName(u"siteSettingsButton"_s);
+    m_siteSettings->setGeometry(m_ui->按钮1->geometry().translated(m_ui->按钮1->width() + 16, 0));
+    m_siteSettings->resize(100, m_ui->按钮1->height());
+    m_siteSettings->hide();
+    setTabOrder(m_ui->按钮1, m_siteSettings);
+    connect(m_siteSettings, &QPushButton::clicked, this, &ManageSitesWindow::openSiteSettings);
     // Resizable, so long names and domains can be read; at its first size everything sits where
     // the layout puts it.
     setMinimumSize(MinimumSize);
@@ -27,6 +40,7 @@ ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
     anchors->anchor(*m_ui->超级列表框1,
                     ResizeAnchors::Left | ResizeAnchors::Top | ResizeAnchors::Right | ResizeAnchors::Bottom);
     anchors->anchor(*m_ui->按钮1, ResizeAnchors::Left | ResizeAnchors::Bottom);
+    anchors->anchor(*m_siteSettings, ResizeAnchors::Left | ResizeAnchors::Bottom);
     anchors->anchor(*m_ui->按钮2, ResizeAnchors::Right | ResizeAnchors::Bottom);
     SetUpSiteList(*m_ui->超级列表框1);
 
@@ -38,6 +52,25 @@ ManageSitesWindow::ManageSitesWindow(RankDatabase& database, QWidget* parent)
 }
 
 ManageSitesWindow::~ManageSitesWindow() = default;
+
+void ManageSitesWindow::setEngineChoices(const QList<EngineChoice>& engines, const QStringList& defaults)
+{
+    m_engineChoices = engines;
+    m_defaultEngines = defaults;
+    m_siteSettings->setVisible(!engines.isEmpty());
+}
+
+void ManageSitesWindow::openSiteSettings()
+{
+    const QList<QTreeWidgetItem*> selected = m_ui->超级列表框1->selectedItems();
+    if (selected.isEmpty()) {
+        Notices::inform(this, UserTexts::selectSiteForSettings());
+        return;
+    }
+    SiteSettingsDialog dialog(m_database.connection(), SiteIdOf(*selected.constFirst()),
+                              selected.constFirst()->text(0), m_engineChoices, m_defaultEngines, this);
+    dialog.exec();
+}
 
 bool ManageSitesWindow::confirmDeletion(qint64 siteId, const QString& siteName)
 {

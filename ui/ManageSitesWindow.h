@@ -1,9 +1,12 @@
 #pragma once
 
+#include "EngineChoiceBox.h"
+
 #include <QDialog>
 
 #include <memory>
 
+class QPushButton;
 class RankDatabase;
 
 namespace Ui {
@@ -20,10 +23,17 @@ public:
     explicit ManageSitesWindow(RankDatabase& database, QWidget* parent = nullptr);
     ~ManageSitesWindow() override;
 
+    // Offers "网站设置" for the selected site: the engines it is ranked on.
+    void setEngineChoices(const QList<EngineChoice>& engines, const QStringList& defaults);
+
 private:
     void deleteSelectedSite();
+    void openSiteSettings();
     bool confirmDeletion(qint64 siteId, const QString& siteName);
 
     std::unique_ptr<Ui::ManageSitesWindow> m_ui;
     RankDatabase& m_database;
+    QPushButton* m_siteSettings;
+    QList<EngineChoice> m_engineChoices;
+    QStringList m_defaultEngines;
 };

@@ -254,6 +254,51 @@ QString guideNotOpened(const QString& where)
     return u"没能打开浏览器来显示使用说明。\n使用说明在这里，可以用任何浏览器打开：\n%1"_s.arg(where);
 }
 
+QString trackedEngines()
+{
+    return u"跟踪的搜索引擎"_s;
+}
+
+QString siteSettingsTitle()
+{
+    return u"网站设置"_s;
+}
+
+QString siteSettingsButton()
+{
+    return u"网站设置…"_s;
+}
+
+QString siteSettingsFor(const QString& siteName)
+{
+    return u"网站：%1\n请勾选要统计排名的搜索引擎。"_s.arg(siteName);
+}
+
+QString engineRemovalKeepsHistory()
+{
+    return u"取消勾选的搜索引擎不再统计，但它的排名历史会保留，重新勾选后就能再看到。"_s;
+}
+
+QString chooseAnEngine()
+{
+    return u"请至少勾选一个搜索引擎。"_s;
+}
+
+QString siteEnginesUnreadable()
+{
+    return u"网站的搜索引擎设置读取失败"_s;
+}
+
+QString siteSettingsNotSaved()
+{
+    return u"网站设置没有保存"_s;
+}
+
+QString selectSiteForSettings()
+{
+    return u"请先在列表中选择一个网站。"_s;
+}
+
 QString settingsMenu()
 {
     return u"设置(&T)"_s;

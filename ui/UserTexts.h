@@ -74,6 +74,17 @@ QString no();
 // The user guide, when no web browser could show it
 QString guideNotOpened(const QString& where);
 
+// Engines per site
+QString trackedEngines();
+QString siteSettingsTitle();
+QString siteSettingsButton();
+QString siteSettingsFor(const QString& siteName);
+QString engineRemovalKeepsHistory();
+QString chooseAnEngine();
+QString siteEnginesUnreadable();
+QString siteSettingsNotSaved();
+QString selectSiteForSettings();
+
 // Engine settings
 QString settingsMenu();
 QString engineSettingsTitle();

@@ -9,4 +9,5 @@ target_sources(keyrank_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ResizeAnchors.cpp ${CMAKE_CURRENT_LIST_DIR}/ResizeAnchors.h
     ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/SelectSiteWindow.ui
-    ${CMAKE_CURRENT_LIST_DIR}/SiteListView.cpp ${CMAKE_CURRENT_LIST_DIR}/SiteListView.h)
+    ${CMAKE_CURRENT_LIST_DIR}/SiteListView.cpp ${CMAKE_CURRENT_LIST_DIR}/SiteListView.h
+    ${CMAKE_CURRENT_LIST_DIR}/SiteSettingsDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/SiteSettingsDialog.h)

@@ -1,6 +1,8 @@
 #include "AddSiteWindow.h"
+#include "SiteEngines.h"
 #include "SiteWindowHelpers.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void saveRefusesMissingNameOrDomain();
     void saveStoresSiteWithItsKeywords();
     void domainIsStoredAsItsHost();
+    void enginesTickedAreStoredWithTheSite_data();
+    void enginesTickedAreStoredWithTheSite();
     void notADomainIsRefusedAndKept_data();
     void notADomainIsRefusedAndKept();
     void saveWithoutKeywordsClosesQuietly();
@@ -388,6 +392,38 @@ void TestAddSiteWindow::saveStoresSiteWithItsKeywords()
     // The new site does not become current.
     QCOMPARE(w.f.scalar(u"SELECT focus FROM t_site WHERE ID=?"_s, {site}), 0);
     QCOMPARE(w.f.currentSite().siteId, current);
+}
+
+void TestAddSiteWindow::enginesTickedAreStoredWithTheSite_data()
+{
+    QTest::addColumn<QStringList>("untick");
+    QTest::addColumn<QStringList>("tick");
+    QTest::addColumn<QStringList>("stored"); // empty: the site follows the default engines
+    QTest::newRow("the defaults are no choice") << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("Baidu and 360") << QStringList{u"google"_s} << QStringList{u"so360"_s}
+                                   << QStringList{u"baidu"_s, u"so360"_s};
+}
+
+void TestAddSiteWindow::enginesTickedAreStoredWithTheSite()
+{
+    QFETCH(QStringList, untick);
+    QFETCH(QStringList, tick);
+    QFETCH(QStringList, stored);
+    Window w;
+    w.window.setEngineChoices(
+        {{u"google"_s, u"Google"_s}, {u"baidu"_s, u"百度"_s}, {u"so360"_s, u"360搜索"_s}},
+        {u"google"_s, u"baidu"_s});
+    for (const QString& key : untick)
+        w.window.findChild<QCheckBox*>(u"engine_"_s + key)->setChecked(false);
+    for (const QString& key : tick)
+        w.window.findChild<QCheckBox*>(u"engine_"_s + key)->setChecked(true);
+    w.type(1, u"测试站"_s);
+    w.type(2, u"example.com"_s);
+    w.button(4)->click();
+
+    QCOMPARE(w.window.result(), int(QDialog::Accepted));
+    const qint64 site = w.f.scalar(u"SELECT ID FROM t_site WHERE site_domain='example.com'"_s);
+    QCOMPARE(SiteEngines::read(w.f.connection(), site).engines, stored);
 }
 
 void TestAddSiteWindow::domainIsStoredAsItsHost()

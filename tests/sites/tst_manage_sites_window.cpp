@@ -1,5 +1,9 @@
 #include "ManageSitesWindow.h"
+#include "SiteEngines.h"
+#include "SiteSettingsDialog.h"
 #include "SiteWindowHelpers.h"
+
+#include <QCheckBox>
 
 #include <QPushButton>
 
@@ -8,6 +12,7 @@ class TestManageSitesWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void siteSettingsKeepAtLeastOneEngine();
     void init();
 
     void layout();
@@ -297,6 +302,32 @@ void TestManageSitesWindow::enterNeverDeletes()
 
     QVERIFY(shownNotices().isEmpty());
     QCOMPARE(w.f.count(u"t_site"_s), 3);
+}
+
+void TestManageSitesWindow::siteSettingsKeepAtLeastOneEngine()
+{
+    TestDatabase f{siteDatabase()};
+    const qint64 site = f.addSite(u"花店"_s, u"flowers.example"_s);
+    const QList<EngineChoice> engines{
+        {u"google"_s, u"Google"_s}, {u"baidu"_s, u"百度"_s}, {u"bing-cn"_s, u"必应"_s}};
+    SiteSettingsDialog dialog(f.connection(), site, u"花店"_s, engines, {u"google"_s, u"baidu"_s});
+    auto box = [&](const QString& key) { return dialog.findChild<QCheckBox*>(u"engine_"_s + key); };
+    // A site that made no choice shows the defaults ticked.
+    QVERIFY(box(u"google"_s)->isChecked() && box(u"baidu"_s)->isChecked() && !box(u"bing-cn"_s)->isChecked());
+
+    box(u"google"_s)->setChecked(false);
+    box(u"baidu"_s)->setChecked(false);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().at(0).text, u"请至少勾选一个搜索引擎。"_s);
+    QVERIFY(SiteEngines::read(f.connection(), site).engines.isEmpty());
+
+    box(u"bing-cn"_s)->setChecked(true);
+    box(u"baidu"_s)->setChecked(true);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(SiteEngines::read(f.connection(), site).engines, (QStringList{u"baidu"_s, u"bing-cn"_s}));
 }
 
 QTEST_MAIN(TestManageSitesWindow)
