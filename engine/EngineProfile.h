@@ -45,8 +45,9 @@ struct EngineProfile
 
     struct Request
     {
-        // "{q}" the encoded keyword, "{offset}" (page - 1) * pageSize, "{page}" the page from 1,
-        // "{key}" the API key (api mode only).
+        // "{q}" the encoded keyword, "{offset}" (page - 1) * pageSize, "{offset1}" that plus one
+        // (engines counting results from 1), "{page}" the page from 1, "{key}" the API key (api
+        // mode only).
         QString urlTemplate;
         KeywordEncoding keywordEncoding = KeywordEncoding::Utf8;
         int pageSize = 10;

@@ -465,9 +465,10 @@ void ProfileParser::readUrl(const QString& url, EngineProfile::FetchMode mode)
             hasKeyword = true;
         else if (name == u"key"_s && mode != EngineProfile::FetchMode::Api)
             fail(at, u"request.url 中的 {key} 只用于 fetch 为 api 的配置"_s);
-        else if (name != u"offset"_s && name != u"page"_s && name != u"key"_s)
+        else if (name != u"offset"_s && name != u"offset1"_s && name != u"page"_s && name != u"key"_s)
             fail(at,
-                 u"request.url 中的 {%1} 不是可用的占位符（可用：{q}、{offset}、{page}、{key}）"_s.arg(name));
+                 u"request.url 中的 {%1} 不是可用的占位符（可用：{q}、{offset}、{offset1}、{page}、{key}）"_s
+                     .arg(name));
     }
     if (!hasKeyword)
         fail(at, u"request.url 缺少 {q}（关键词放在哪里）"_s);

@@ -203,7 +203,7 @@ void TestEngineProfiles::readsEveryKey()
     const QByteArray json = R"({
       "id": "full", "engine": "full", "name": "全部", "comment": "每个键", "fetch": "api",
       "request": {
-        "url": "https://api.example.com/search?engine=google&q={q}&start={offset}&p={page}&api_key={key}",
+        "url": "https://api.example.com/search?engine=google&q={q}&start={offset}&first={offset1}&p={page}&api_key={key}",
         "keywordEncoding": "gbk", "pageSize": 20, "maxPages": 5,
         "headers": {"User-Agent": "KeyRank", "Accept-Language": "zh-CN"},
         "cookies": {"SOCS": "CAESHAgBEhIaAB"},
