@@ -212,7 +212,8 @@ void TestEngineProfiles::readsEveryKey()
       "response": {"charset": "gb2312"},
       "page": {
         "sentinel": "//main", "items": "//main/article", "link": "a/@href", "target": "@data-url",
-        "unwrapParameter": "u", "exclude": "@data-ad", "card": "@data-card", "countCards": false,
+        "targetShown": true, "unwrapParameter": "u", "unwrapDecode": "bing-ck", "exclude": "@data-ad",
+        "card": "@data-card", "countCards": false,
         "nextPage": "//a[@rel='next']", "comment": "注释可以放在任何对象中"
       },
       "blocked": [
@@ -247,7 +248,9 @@ void TestEngineProfiles::readsEveryKey()
     QCOMPARE(p.request.timeoutMs, 12500);
     QCOMPARE(p.response.defaultCharset, "GB18030"_ba);
     QCOMPARE(p.page.target, u"@data-url"_s);
+    QVERIFY(p.page.targetShown);
     QCOMPARE(p.page.unwrapParameter, u"u"_s);
+    QCOMPARE(p.page.unwrapDecoding, EngineProfile::UnwrapDecoding::BingCk);
     QCOMPARE(p.page.exclude, QStringList{u"@data-ad"_s});
     QCOMPARE(p.page.card, u"@data-card"_s);
     QVERIFY(!p.page.countCards);
@@ -317,6 +320,14 @@ void TestEngineProfiles::malformedProfile_data()
     "link": "a/@href")x",
                                                              R"x("linkRegex": "<a href=\"[^\"]+\">")x")
                                                   << 10 << u"page.linkRegex 没有捕获组"_s;
+    QTest::newRow("an unknown way to decode a wrapped link")
+        << changed(R"("link": "a/@href")",
+                   R"("link": "a/@href", "unwrapParameter": "u", "unwrapDecode": "base64")")
+        << 12 << u"page.unwrapDecode 只能是 percent 或 bing-ck"_s;
+    // Without the parameter there is nothing to decode: the rule would silently do nothing.
+    QTest::newRow("a decoding without the parameter it decodes")
+        << changed(R"("link": "a/@href")", R"("link": "a/@href", "unwrapDecode": "bing-ck")") << 12
+        << u"要与 page.unwrapParameter 一起使用"_s;
     QTest::newRow("an unknown block kind") << changed(R"("kind": "captcha")", R"("kind": "robot-check")")
                                            << 15 << u"“robot-check”不是可用的种类"_s;
     QTest::newRow("a block rule without a condition")
