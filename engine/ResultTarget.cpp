@@ -118,12 +118,15 @@ QString ResultTarget::resolve(const QString& raw, const Unwrap& unwrap, const QU
 
 QString ResultTarget::fromShownAddress(const QString& shown)
 {
-    // Not inside a longer word or an e-mail address; host labels and a top-level name of letters
-    // (or an A-label), so that "2026-11-20" and "v1.2" are no addresses; the path up to the first
-    // space or separator.
+    // Not inside a longer name, an e-mail address or another address's path and query (but
+    // right after a "-" that follows no letter of a name: a site name and the address in spans
+    // of their own read "站名-www.a.com"); host labels and a top-level name of letters (or an
+    // A-label), so that "2026-11-20" and "v1.2" are no addresses; the path up to the first space
+    // or separator.
     static const QRegularExpression address(
-        uR"((?<![A-Za-z0-9.@_-])(https?://)?((?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\.)+(?:[a-z]{2,}|xn--[a-z0-9-]+))(:[0-9]{1,5})?(/[^\s…›»|]*)?)"_s,
-        QRegularExpression::CaseInsensitiveOption);
+        uR"((?<![A-Za-z0-9.@_/?=&#%])(?<![A-Za-z0-9]-)(https?://)?((?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\.)+(?:[a-z]{2,}|xn--[a-z0-9-]+))(:[0-9]{1,5})?(/[^\s…›»|]*)?)"_s,
+        // Unicode white space ends the path too: pages set their separators with &nbsp;.
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QRegularExpressionMatch chosen;
     QRegularExpressionMatch withPath;
     for (QRegularExpressionMatchIterator it = address.globalMatch(shown); it.hasNext();) {

@@ -887,6 +887,12 @@ void TestPageReader::shownAddress_data()
     QTest::newRow("site name before, date after, path cut short")
         << u"鲜花网 - www.keyrank-test.com/flowers/roses-and-li... - 2026-11-20"_s
         << u"http://www.keyrank-test.com/flowers/roses-and-li"_s;
+    // The string value of <span>站名</span><span>-</span><span>address</span>.
+    QTest::newRow("site name and address in spans of their own")
+        << u"鲜花网-www.keyrank-test.com/flowers/index.html-2026-11-20"_s
+        << u"http://www.keyrank-test.com/flowers/index.html-2026-11-20"_s;
+    QTest::newRow("separated by no-break spaces") << u"www.keyrank-test.com/flowers/\u00a0-\u00a02026-11-20"_s
+                                                  << u"http://www.keyrank-test.com/flowers/"_s;
     QTest::newRow("ellipsis character")
         << u"www.keyrank-test.com/flowers/ro…"_s << u"http://www.keyrank-test.com/flowers/ro"_s;
     QTest::newRow("breadcrumbs after the scheme and host")
@@ -896,6 +902,11 @@ void TestPageReader::shownAddress_data()
         << u"Node.js 中文网 - nodejs.cn/api/"_s << u"http://nodejs.cn/api/"_s;
     QTest::newRow("scheme in capitals, a port")
         << u"来源：HTTP://Shop.KeyRank-Test.com:8080/a b"_s << u"http://Shop.KeyRank-Test.com:8080/a"_s;
+    // A file name looks like a host; a path without its host names no site.
+    QTest::newRow("a path whose host is not shown")
+        << u"知乎/question/index.html - 2026-11-20"_s << QString();
+    QTest::newRow("a query naming another site")
+        << u"www.keyrank-test.com/go?to=example.org"_s << u"http://www.keyrank-test.com/go?to=example.org"_s;
     QTest::newRow("a site name alone") << u"知乎"_s << QString();
     QTest::newRow("a date alone") << u"2026-11-20"_s << QString();
     QTest::newRow("a version number") << u"v1.2.3"_s << QString();
