@@ -32,6 +32,13 @@ struct EngineProfile
         Gbk // sent as GB18030, the superset of GBK that holds every character
     };
 
+    // How the target inside a wrapping link is written (see Page::unwrapParameter).
+    enum class UnwrapDecoding
+    {
+        Percent, // percent-encoded, as Google's /url?q=
+        BingCk   // "a1" and the address in base64url, as the u= of Bing's /ck/a links
+    };
+
     // Why an engine refused to answer with results.
     enum class BlockKind
     {
@@ -45,8 +52,9 @@ struct EngineProfile
 
     struct Request
     {
-        // "{q}" the encoded keyword, "{offset}" (page - 1) * pageSize, "{page}" the page from 1,
-        // "{key}" the API key (api mode only).
+        // "{q}" the encoded keyword, "{offset}" (page - 1) * pageSize, "{offset1}" that plus one
+        // (engines counting results from 1), "{page}" the page from 1, "{key}" the API key (api
+        // mode only).
         QString urlTemplate;
         KeywordEncoding keywordEncoding = KeywordEncoding::Utf8;
         int pageSize = 10;
@@ -74,16 +82,20 @@ struct EngineProfile
     // and the other page rules are not used.
     struct Page
     {
-        QString sentinel;        // present on every real result page
-        QString items;           // the result items, in page order
-        QString link;            // per item: the link (an attribute or text)
-        QString target;          // per item: where the real target is (e.g. "@mu"); falls back to link
+        QString sentinel; // present on every real result page
+        QString items;    // the result items, in page order
+        QString link;     // per item: the link (an attribute or text)
+        QString target;   // per item: where the real target is (e.g. "@mu"); falls back to link
+        // The target is the address as the page shows it to people ("站名 - www.a.com/b..."), not
+        // a link: the first part of it that looks like a web address is taken.
+        bool targetShown = false;
         QString unwrapParameter; // a link like "/url?q=<target>&sa=..." is unwrapped from this parameter
-        QStringList exclude;     // per item: any match means "not a result" (ads, internal links)
-        QString card;            // per item: a match means it is a card rather than an organic result
-        bool countCards = true;  // whether cards take a position
-        QString nextPage;        // present when there is a further page
-        QString linkRegex;       // old profiles: the whole page rule as one regular expression
+        UnwrapDecoding unwrapDecoding = UnwrapDecoding::Percent;
+        QStringList exclude;    // per item: any match means "not a result" (ads, internal links)
+        QString card;           // per item: a match means it is a card rather than an organic result
+        bool countCards = true; // whether cards take a position
+        QString nextPage;       // present when there is a further page
+        QString linkRegex;      // old profiles: the whole page rule as one regular expression
     };
 
     // One way an engine says "no results for you". The first rule that matches decides.

@@ -465,9 +465,10 @@ void ProfileParser::readUrl(const QString& url, EngineProfile::FetchMode mode)
             hasKeyword = true;
         else if (name == u"key"_s && mode != EngineProfile::FetchMode::Api)
             fail(at, u"request.url 中的 {key} 只用于 fetch 为 api 的配置"_s);
-        else if (name != u"offset"_s && name != u"page"_s && name != u"key"_s)
+        else if (name != u"offset"_s && name != u"offset1"_s && name != u"page"_s && name != u"key"_s)
             fail(at,
-                 u"request.url 中的 {%1} 不是可用的占位符（可用：{q}、{offset}、{page}、{key}）"_s.arg(name));
+                 u"request.url 中的 {%1} 不是可用的占位符（可用：{q}、{offset}、{offset1}、{page}、{key}）"_s
+                     .arg(name));
     }
     if (!hasKeyword)
         fail(at, u"request.url 缺少 {q}（关键词放在哪里）"_s);
@@ -511,12 +512,13 @@ void ProfileParser::readPage(const QJsonObject& page, EngineProfile::Page& out)
 {
     const QString path = u"page"_s;
     checkKeys(page, path,
-              {u"sentinel"_s, u"items"_s, u"link"_s, u"target"_s, u"unwrapParameter"_s, u"exclude"_s,
-               u"card"_s, u"countCards"_s, u"nextPage"_s, u"linkRegex"_s});
+              {u"sentinel"_s, u"items"_s, u"link"_s, u"target"_s, u"targetShown"_s, u"unwrapParameter"_s,
+               u"unwrapDecode"_s, u"exclude"_s, u"card"_s, u"countCards"_s, u"nextPage"_s, u"linkRegex"_s});
     if (page.contains(u"linkRegex"_s)) {
         out.linkRegex = regex(page, path, u"linkRegex"_s, true);
-        for (const QString& key : {u"sentinel"_s, u"items"_s, u"link"_s, u"target"_s, u"unwrapParameter"_s,
-                                   u"exclude"_s, u"card"_s, u"countCards"_s, u"nextPage"_s}) {
+        for (const QString& key :
+             {u"sentinel"_s, u"items"_s, u"link"_s, u"target"_s, u"targetShown"_s, u"unwrapParameter"_s,
+              u"unwrapDecode"_s, u"exclude"_s, u"card"_s, u"countCards"_s, u"nextPage"_s}) {
             if (page.contains(key))
                 fail(join(path, key), u"page.%1 在使用 page.linkRegex 时不起作用，请删去其中之一"_s.arg(key));
         }
@@ -529,11 +531,25 @@ void ProfileParser::readPage(const QJsonObject& page, EngineProfile::Page& out)
     out.card = xpath(page, path, u"card"_s);
     out.nextPage = xpath(page, path, u"nextPage"_s);
     out.countCards = boolean(page, path, u"countCards"_s).value_or(out.countCards);
+    out.targetShown = boolean(page, path, u"targetShown"_s).value_or(out.targetShown);
+    if (out.targetShown && !page.contains(u"target"_s))
+        fail(join(path, u"targetShown"_s), u"page.targetShown 要与 page.target 一起使用"_s);
     if (const std::optional<QString> parameter = text(page, path, u"unwrapParameter"_s)) {
         if (!matchesWhole(*parameter, u"[A-Za-z0-9_.-]*"_s))
             fail(join(path, u"unwrapParameter"_s), u"page.unwrapParameter 应为参数名，例如 q"_s);
         else
             out.unwrapParameter = *parameter;
+    }
+    if (const std::optional<QString> decode = text(page, path, u"unwrapDecode"_s)) {
+        if (*decode == u"percent"_s)
+            out.unwrapDecoding = EngineProfile::UnwrapDecoding::Percent;
+        else if (*decode == u"bing-ck"_s)
+            out.unwrapDecoding = EngineProfile::UnwrapDecoding::BingCk;
+        else
+            fail(join(path, u"unwrapDecode"_s),
+                 u"page.unwrapDecode 只能是 percent 或 bing-ck，不能是“%1”"_s.arg(*decode));
+        if (!page.contains(u"unwrapParameter"_s))
+            fail(join(path, u"unwrapDecode"_s), u"page.unwrapDecode 要与 page.unwrapParameter 一起使用"_s);
     }
     const QJsonValue exclude = page.value(u"exclude"_s);
     if (exclude.isString()) {

@@ -95,6 +95,8 @@ PageAddress pageAddress(const EngineProfile& profile, const QString& keyword, in
             bytes += *encoded;
         else if (name == u"offset")
             bytes += QByteArray::number(qint64(page - 1) * profile.request.pageSize);
+        else if (name == u"offset1")
+            bytes += QByteArray::number(qint64(page - 1) * profile.request.pageSize + 1);
         else if (name == u"page")
             bytes += QByteArray::number(page);
         else if (name == u"key")

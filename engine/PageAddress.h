@@ -17,8 +17,9 @@ struct PageAddress
 };
 
 // Fills the template's placeholders: "{q}" the keyword, encoded as the profile says; "{offset}"
-// (page - 1) * pageSize; "{page}" the page, from 1; "{key}" apiKey, percent-encoded. Other text
-// in braces stays as it is. The keyword's encodings:
+// (page - 1) * pageSize; "{offset1}" the same plus one, for engines that count their results
+// from 1 (Bing's first=1, 11, 21...); "{page}" the page, from 1; "{key}" apiKey, percent-encoded.
+// Other text in braces stays as it is. The keyword's encodings:
 //   Utf8: exactly what JavaScript's encodeURIComponent gives; a lone surrogate, which it refuses,
 //         makes the keyword unencodable.
 //   Gbk:  the keyword's GB18030 bytes, every byte but the unreserved ones percent-encoded.

@@ -13,6 +13,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,7 +92,8 @@ struct PageReader::Compiled
     XPathExpression card;
     bool countCards = true;
     XPathExpression nextPage;
-    QString unwrapParameter;
+    bool targetShown = false;
+    ResultTarget::Unwrap unwrap;
     QList<Block> blocks;
     QList<Empty> empties;
 };
@@ -143,7 +146,8 @@ PageReader::PageReader(const EngineProfile& profile) : m_compiled(std::make_uniq
         c.countCards = page.countCards;
         if (!page.nextPage.isEmpty())
             c.nextPage = XPathExpression::compile(page.nextPage);
-        c.unwrapParameter = page.unwrapParameter;
+        c.targetShown = page.targetShown;
+        c.unwrap = {page.unwrapParameter, page.unwrapDecoding, profile.request.ownHosts};
     }
     for (const EngineProfile::BlockRule& rule : profile.blocked) {
         Compiled::Block block{rule.kind, rule.statuses, {}, false, PageText(rule.bodyText),
@@ -210,6 +214,17 @@ PageReading PageReader::read(const FetchedPage& page) const
         }
     } else {
         reading.targets = c.regexMode ? regexTargets(page, charset) : xpathTargets(page, parsed);
+        if (!c.regexMode && !reading.targets.isEmpty() &&
+            std::none_of(reading.targets.cbegin(), reading.targets.cend(), [&](const QString& target) {
+                return ResultTarget::namesASite(target, c.unwrap, page.url);
+            })) {
+            // Results whose every address is the engine's own wrapper: the attribute that held
+            // the real targets has moved. Not one of them can match the site, and "not on this
+            // page" would be a guess.
+            reading.targets.clear();
+            reading.kind = PageReading::Kind::Unparseable;
+            return reading;
+        }
         if (!reading.targets.isEmpty()) {
             reading.kind = PageReading::Kind::Results;
             // Without a rule for it (the old patterns cannot tell) the last page is not known, and
@@ -290,12 +305,15 @@ QStringList PageReader::xpathTargets(const FetchedPage& page, Parsed& parsed) co
         }
         if (excluded || (!c.countCards && evaluator.matches(c.card, item)))
             continue;
-        QString raw = evaluator.text(c.target, item);
-        if (raw.isEmpty())
-            raw = evaluator.text(c.link, item);
+        QString target = evaluator.text(c.target, item);
+        if (!target.isEmpty())
+            target = c.targetShown ? ResultTarget::fromShownAddress(target)
+                                   : ResultTarget::resolve(target, c.unwrap, page.url);
+        if (target.isEmpty())
+            target = ResultTarget::resolve(evaluator.text(c.link, item), c.unwrap, page.url);
         // An item without a readable address still holds its place, so that the results after
         // it keep their positions; an empty target never matches a site.
-        targets.append(ResultTarget::resolve(raw, c.unwrapParameter, page.url));
+        targets.append(target);
     }
     return targets;
 }

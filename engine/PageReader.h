@@ -49,12 +49,14 @@ struct PageReading
 //     a rule with an XPath has the page parsed.
 //  2. The results (XPath profiles): when the sentinel is on the page, every item the items
 //     expression selects, in page order, except those an exclude rule matches and, unless
-//     cards count, cards. Each takes one position; its target is the target expression's value,
-//     else the link's, unwrapped and resolved (see ResultTarget). An item whose address cannot
-//     be read keeps its position with an empty target, so the results after it stay in place;
-//     one whose only address is the engine's own wrapper (Baidu's link?url= without mu) keeps
-//     the wrapper, which names no site. Links that merely lead back into the engine (related
-//     searches, ads) are for the profile's exclude rules to drop.
+//     cards count, cards. Each takes one position; its target is the target expression's value
+//     (with targetShown: the web address in the text it shows), else the link's, unwrapped and
+//     resolved (see ResultTarget). An item whose address cannot be read keeps its position with
+//     an empty target, so the results after it stay in place; one whose only address is the
+//     engine's own wrapper (Baidu's link?url= without mu) keeps the wrapper, which names no
+//     site. Links that merely lead back into the engine (related searches, ads) are for the
+//     profile's exclude rules to drop. When not one result names a site (every one empty or a
+//     wrapper), the page is Unparseable: the rules no longer find the real targets.
 //     Regex profiles: group 1 of every match, as matched.
 //     Any result: Results, with hasNextPage from the next-page expression (always true without
 //     one, and for regex profiles: the last page is then not known).

@@ -15,6 +15,7 @@ class TestEngineProfiles : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void builtInProfiles_data();
     void builtInProfiles();
     void todaysProfilesPacePolitely_data();
     void todaysProfilesPacePolitely();
@@ -80,22 +81,43 @@ QByteArray builtInJson(const QString& id)
 
 } // namespace
 
+void TestEngineProfiles::builtInProfiles_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+
+    // Both ways of asking Baidu and Google file their positions under the same engine; Baidu's
+    // mobile pages rank differently from its PC pages and have a history of their own.
+    QTest::newRow("baidu") << u"baidu"_s << u"baidu"_s << u"百度"_s << u"Baidu"_s;
+    QTest::newRow("baidu-2010") << u"baidu-2010"_s << u"baidu"_s << u"百度"_s << u"Baidu"_s;
+    QTest::newRow("baidu-mobile") << u"baidu-mobile"_s << u"baidu-mobile"_s << u"百度手机"_s << u"百度M"_s;
+    QTest::newRow("bing-cn") << u"bing-cn"_s << u"bing-cn"_s << u"必应"_s << u"必应"_s;
+    QTest::newRow("google") << u"google"_s << u"google"_s << u"Google"_s << u"Google"_s;
+    QTest::newRow("google-2010") << u"google-2010"_s << u"google"_s << u"Google"_s << u"Google"_s;
+    QTest::newRow("so360") << u"so360"_s << u"so360"_s << u"360搜索"_s << u"360"_s;
+    QTest::newRow("sogou") << u"sogou"_s << u"sogou"_s << u"搜狗"_s << u"搜狗"_s;
+}
+
 void TestEngineProfiles::builtInProfiles()
 {
+    QFETCH(QString, id);
+    QFETCH(QString, engine);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+
     const EngineProfiles profiles = EngineProfiles::builtIn();
     QVERIFY2(profiles.errors().isEmpty(), qPrintable(profiles.errors().join(u'\n')));
-    QCOMPARE(profiles.ids(), (QStringList{u"baidu"_s, u"baidu-2010"_s, u"google"_s, u"google-2010"_s}));
-    // Both ways of asking an engine file their positions under the same engine.
-    for (const QString& id : profiles.ids()) {
-        const EngineProfile* profile = profiles.find(id);
-        QVERIFY(profile);
-        QCOMPARE(profile->id, id);
-        QCOMPARE(profile->engine, id.section(u'-', 0, 0));
-        QCOMPARE(profile->name, profile->engine == u"baidu"_s ? u"百度"_s : u"Google"_s);
-        QVERIFY(!profile->comment.isEmpty());
-        QVERIFY(profiles.sourceFile(id).isEmpty());
-    }
-    QVERIFY(!profiles.find(u"bing"_s));
+    QCOMPARE(profiles.ids().size(), 8);
+    const EngineProfile* profile = profiles.find(id);
+    QVERIFY(profile);
+    QCOMPARE(profile->id, id);
+    QCOMPARE(profile->engine, engine);
+    QCOMPARE(profile->name, name);
+    QCOMPARE(profile->caption, caption);
+    QVERIFY(!profile->comment.isEmpty());
+    QVERIFY(profiles.sourceFile(id).isEmpty());
 }
 
 void TestEngineProfiles::todaysProfilesPacePolitely_data()
@@ -106,6 +128,10 @@ void TestEngineProfiles::todaysProfilesPacePolitely_data()
 
     QTest::newRow("baidu") << u"baidu"_s << 2000 << 5000;
     QTest::newRow("google") << u"google"_s << 5000 << 10000;
+    QTest::newRow("baidu-mobile") << u"baidu-mobile"_s << 3000 << 6000;
+    QTest::newRow("so360") << u"so360"_s << 3000 << 6000;
+    QTest::newRow("sogou") << u"sogou"_s << 3000 << 6000;
+    QTest::newRow("bing-cn") << u"bing-cn"_s << 3000 << 6000;
 }
 
 void TestEngineProfiles::todaysProfilesPacePolitely()
@@ -203,7 +229,7 @@ void TestEngineProfiles::readsEveryKey()
     const QByteArray json = R"({
       "id": "full", "engine": "full", "name": "全部", "comment": "每个键", "fetch": "api",
       "request": {
-        "url": "https://api.example.com/search?engine=google&q={q}&start={offset}&p={page}&api_key={key}",
+        "url": "https://api.example.com/search?engine=google&q={q}&start={offset}&first={offset1}&p={page}&api_key={key}",
         "keywordEncoding": "gbk", "pageSize": 20, "maxPages": 5,
         "headers": {"User-Agent": "KeyRank", "Accept-Language": "zh-CN"},
         "cookies": {"SOCS": "CAESHAgBEhIaAB"},
@@ -212,7 +238,8 @@ void TestEngineProfiles::readsEveryKey()
       "response": {"charset": "gb2312"},
       "page": {
         "sentinel": "//main", "items": "//main/article", "link": "a/@href", "target": "@data-url",
-        "unwrapParameter": "u", "exclude": "@data-ad", "card": "@data-card", "countCards": false,
+        "targetShown": true, "unwrapParameter": "u", "unwrapDecode": "bing-ck", "exclude": "@data-ad",
+        "card": "@data-card", "countCards": false,
         "nextPage": "//a[@rel='next']", "comment": "注释可以放在任何对象中"
       },
       "blocked": [
@@ -247,7 +274,9 @@ void TestEngineProfiles::readsEveryKey()
     QCOMPARE(p.request.timeoutMs, 12500);
     QCOMPARE(p.response.defaultCharset, "GB18030"_ba);
     QCOMPARE(p.page.target, u"@data-url"_s);
+    QVERIFY(p.page.targetShown);
     QCOMPARE(p.page.unwrapParameter, u"u"_s);
+    QCOMPARE(p.page.unwrapDecoding, EngineProfile::UnwrapDecoding::BingCk);
     QCOMPARE(p.page.exclude, QStringList{u"@data-ad"_s});
     QCOMPARE(p.page.card, u"@data-card"_s);
     QVERIFY(!p.page.countCards);
@@ -317,6 +346,14 @@ void TestEngineProfiles::malformedProfile_data()
     "link": "a/@href")x",
                                                              R"x("linkRegex": "<a href=\"[^\"]+\">")x")
                                                   << 10 << u"page.linkRegex 没有捕获组"_s;
+    QTest::newRow("an unknown way to decode a wrapped link")
+        << changed(R"("link": "a/@href")",
+                   R"("link": "a/@href", "unwrapParameter": "u", "unwrapDecode": "base64")")
+        << 12 << u"page.unwrapDecode 只能是 percent 或 bing-ck"_s;
+    // Without the parameter there is nothing to decode: the rule would silently do nothing.
+    QTest::newRow("a decoding without the parameter it decodes")
+        << changed(R"("link": "a/@href")", R"("link": "a/@href", "unwrapDecode": "bing-ck")") << 12
+        << u"要与 page.unwrapParameter 一起使用"_s;
     QTest::newRow("an unknown block kind") << changed(R"("kind": "captcha")", R"("kind": "robot-check")")
                                            << 15 << u"“robot-check”不是可用的种类"_s;
     QTest::newRow("a block rule without a condition")

@@ -196,6 +196,13 @@ void TestPageAddress::placeholders_data()
     QTest::newRow("page and offset of 20 a page")
         << u"https://e.test/s?q={q}&page={page}&from={offset}"_s << 3 << QString()
         << "https://e.test/s?q=k&page=3&from=40"_ba;
+    // Bing counts from 1: first=1, 21, 41 at 20 a page. {offset} would ask for the first result
+    // of each page twice over (the last of the page before).
+    QTest::newRow("offset1 on page 1")
+        << u"https://e.test/s?q={q}&first={offset1}"_s << 1 << QString() << "https://e.test/s?q=k&first=1"_ba;
+    QTest::newRow("offset1 on page 3, beside offset")
+        << u"https://e.test/s?q={q}&first={offset1}&o={offset}"_s << 3 << QString()
+        << "https://e.test/s?q=k&first=41&o=40"_ba;
     QTest::newRow("api key, encoded")
         << u"https://api.e.test/search?engine=google&q={q}&api_key={key}"_s << 1 << u"a b&c/d"_s
         << "https://api.e.test/search?engine=google&q=k&api_key=a%20b%26c%2Fd"_ba;

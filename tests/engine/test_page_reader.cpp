@@ -145,6 +145,13 @@ private Q_SLOTS:
     void apiAnswers();
     void resultTarget_data();
     void resultTarget();
+    void bingCkLinks_data();
+    void bingCkLinks();
+    void shownAddress_data();
+    void shownAddress();
+    void shownTargetFallsBackToTheLink();
+    void namesASite_data();
+    void namesASite();
 };
 
 void TestPageReader::baiduResults_data()
@@ -456,6 +463,11 @@ void TestPageReader::unparseablePages_data()
     QTest::newRow("a Wi-Fi login page in between")
         << u"google"_s << 200
         << "<html><head><title>登录</title></head><body><form action=\"/login\">请先登录</form></body></html>"_ba;
+    // Every result is there, but its real address is not where the profile looks any more:
+    // none of them can match, and "not on this page" would be made up.
+    QTest::newRow("Baidu dropped mu: every result is only its link?url= wrapper")
+        << u"baidu"_s << 200
+        << BaiduResultPage(Keyword).organicWithoutMu().organicWithoutMu().organicWithoutMu().html();
     QTest::newRow("a proxy's error page")
         << u"baidu"_s << 502 << "<html><body>502 Bad Gateway</body></html>"_ba;
 }
@@ -824,6 +836,127 @@ void TestPageReader::resultTarget()
     QFETCH(QString, target);
 
     QCOMPARE(ResultTarget::resolve(raw, parameter, QUrl(u"https://www.google.com/search?q=x"_s)), target);
+}
+
+void TestPageReader::bingCkLinks_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("target");
+
+    const QString site = u"https://www.keyrank-test.com/flowers/index.html"_s;
+    const QString token = u"aHR0cHM6Ly93d3cua2V5cmFuay10ZXN0LmNvbS9mbG93ZXJzL2luZGV4Lmh0bWw"_s;
+    QTest::newRow("www.bing.com wraps the results of cn.bing.com")
+        << u"https://www.bing.com/ck/a?!&&p=3f1c2a9be0d4a1c7JmltdHM9MTc2Mzc&ptn=3&ver=2&hsh=4&fclid=0e3a&u=a1"_s +
+               token + u"&ntb=1"_s
+        << site;
+    QTest::newRow("on the page's own host, base64 padding kept")
+        << u"https://cn.bing.com/ck/a?!&&p=ab&u=a1"_s + token + u"%3D&ntb=1"_s << site;
+    // '-' and '_' are base64url's own letters: plain base64 would refuse them or read others.
+    QTest::newRow("base64url letters, a Chinese path and a query")
+        << u"https://www.bing.com/ck/a?!&&p=ab&u=a1aHR0cHM6Ly96aC5leGFtcGxlLm9yZy93aWtpL-mynOiKsT9hPTEmYj1-eD4_&ntb=1"_s
+        << u"https://zh.example.org/wiki/鲜花?a=1&b=~x>?"_s;
+    // What cannot be decoded to a web address stays the wrapper, which names no site.
+    QTest::newRow("no a1 prefix") << u"https://www.bing.com/ck/a?!&&p=ab&u=b2"_s + token
+                                  << u"https://www.bing.com/ck/a?!&&p=ab&u=b2"_s + token;
+    QTest::newRow("not base64") << u"https://www.bing.com/ck/a?!&&p=ab&u=a1%%%%&ntb=1"_s
+                                << u"https://www.bing.com/ck/a?!&&p=ab&u=a1%%%%&ntb=1"_s;
+    QTest::newRow("decodes to a script, not a web address")
+        << u"https://www.bing.com/ck/a?u=a1amF2YXNjcmlwdDphbGVydCgxKQ"_s
+        << u"https://www.bing.com/ck/a?u=a1amF2YXNjcmlwdDphbGVydCgxKQ"_s;
+    QTest::newRow("another site's u= is its own business")
+        << u"https://www.example.com/go?u=a1"_s + token << u"https://www.example.com/go?u=a1"_s + token;
+    QTest::newRow("a direct link") << site << site;
+}
+
+void TestPageReader::bingCkLinks()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, target);
+
+    const ResultTarget::Unwrap unwrap{u"u"_s, EngineProfile::UnwrapDecoding::BingCk, {u"bing.com"_s}};
+    QCOMPARE(ResultTarget::resolve(raw, unwrap, QUrl(u"https://cn.bing.com/search?q=x&first=11"_s)), target);
+}
+
+void TestPageReader::shownAddress_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("host and path") << u"www.keyrank-test.com/flowers/index.html"_s
+                                   << u"http://www.keyrank-test.com/flowers/index.html"_s;
+    QTest::newRow("site name before, date after, path cut short")
+        << u"鲜花网 - www.keyrank-test.com/flowers/roses-and-li... - 2026-11-20"_s
+        << u"http://www.keyrank-test.com/flowers/roses-and-li"_s;
+    // The string value of <span>站名</span><span>-</span><span>address</span>.
+    QTest::newRow("site name and address in spans of their own")
+        << u"鲜花网-www.keyrank-test.com/flowers/index.html-2026-11-20"_s
+        << u"http://www.keyrank-test.com/flowers/index.html-2026-11-20"_s;
+    QTest::newRow("separated by no-break spaces") << u"www.keyrank-test.com/flowers/\u00a0-\u00a02026-11-20"_s
+                                                  << u"http://www.keyrank-test.com/flowers/"_s;
+    QTest::newRow("ellipsis character")
+        << u"www.keyrank-test.com/flowers/ro…"_s << u"http://www.keyrank-test.com/flowers/ro"_s;
+    QTest::newRow("breadcrumbs after the scheme and host")
+        << u"https://www.keyrank-test.com › flowers › index"_s << u"https://www.keyrank-test.com"_s;
+    // A site name that looks like a host must not stand in for the address after it.
+    QTest::newRow("a site name like a host, then the address")
+        << u"Node.js 中文网 - nodejs.cn/api/"_s << u"http://nodejs.cn/api/"_s;
+    QTest::newRow("scheme in capitals, a port")
+        << u"来源：HTTP://Shop.KeyRank-Test.com:8080/a b"_s << u"http://Shop.KeyRank-Test.com:8080/a"_s;
+    // A file name looks like a host; a path without its host names no site.
+    QTest::newRow("a path whose host is not shown")
+        << u"知乎/question/index.html - 2026-11-20"_s << QString();
+    QTest::newRow("a query naming another site")
+        << u"www.keyrank-test.com/go?to=example.org"_s << u"http://www.keyrank-test.com/go?to=example.org"_s;
+    QTest::newRow("a site name alone") << u"知乎"_s << QString();
+    QTest::newRow("a date alone") << u"2026-11-20"_s << QString();
+    QTest::newRow("a version number") << u"v1.2.3"_s << QString();
+    QTest::newRow("an e-mail address") << u"service@keyrank-test.com"_s << QString();
+}
+
+void TestPageReader::shownAddress()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, target);
+
+    QCOMPARE(ResultTarget::fromShownAddress(shown), target);
+}
+
+void TestPageReader::shownTargetFallsBackToTheLink()
+{
+    EngineProfile profile = listProfile();
+    profile.page.targetShown = true;
+    const PageReading reading = PageReader(profile).read(listPage(
+        R"(<li data-target="站点 - www.a.example.com/x/y... - 2026-11-20"><a href="/link?url=1">a</a></li>)"
+        R"(<li data-target="知乎"><a href="https://b.example.com/">b</a></li>)"
+        R"(<li><a href="/link?url=3">c</a></li>)"));
+    QCOMPARE(reading.kind, Kind::Results);
+    // What the page shows is read as an address, never resolved against the engine's page; an
+    // item showing none takes its link.
+    QCOMPARE(reading.targets, (QStringList{u"http://www.a.example.com/x/y"_s, u"https://b.example.com/"_s,
+                                           u"https://search.example.com/link?url=3"_s}));
+}
+
+void TestPageReader::namesASite_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("site");
+
+    QTest::newRow("another site") << u"https://www.keyrank-test.com/"_s << true;
+    // The engine's other hosts hold real results: encyclopedia entries, answers, videos.
+    QTest::newRow("a subdomain of the engine") << u"https://baike.bing.com/item/1"_s << true;
+    QTest::newRow("the page's own host") << u"https://cn.bing.com/link?url=x"_s << false;
+    QTest::newRow("a wrapper that did not decode") << u"https://www.bing.com/ck/a?!&&p=1&u=a1%%"_s << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("no host") << u"javascript:void(0)"_s << false;
+}
+
+void TestPageReader::namesASite()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, site);
+
+    const ResultTarget::Unwrap unwrap{u"u"_s, EngineProfile::UnwrapDecoding::BingCk, {u"bing.com"_s}};
+    QCOMPARE(ResultTarget::namesASite(target, unwrap, QUrl(u"https://cn.bing.com/search?q=x"_s)), site);
 }
 
 QTEST_GUILESS_MAIN(TestPageReader)
