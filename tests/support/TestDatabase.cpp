@@ -180,6 +180,16 @@ void TestDatabase::addRecord(qint64 keywordId, const QVariant& date, const QVari
          {keywordId, date, google, baidu});
 }
 
+void TestDatabase::addRank(qint64 keywordId, const QVariant& day, const QString& engine,
+                           const QString& outcome, const QVariant& position, const QString& url,
+                           const QString& detail, const QString& checkedAt)
+{
+    const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    exec(u"INSERT INTO t_rank(key_id, \"date\", engine, outcome, position, url, detail, checked_at) "
+         u"VALUES(?, ?, ?, ?, ?, ?, ?, ?)"_s,
+         {keywordId, day, engine, outcome, position, orNull(url), orNull(detail), orNull(checkedAt)});
+}
+
 bool TestDatabase::makeCurrent(qint64 siteId)
 {
     if (!exec(u"UPDATE t_site SET focus = (ID = ?)"_s, {siteId}))

@@ -78,6 +78,12 @@ public:
     void addRecord(qint64 keywordId, const QVariant& date, const QVariant& google = QStringLiteral("3"),
                    const QVariant& baidu = QStringLiteral("100+"));
 
+    // One check as t_rank holds it. outcome is the stored key: "found" (give the position),
+    // "not-found", "blocked", "network-error"...
+    void addRank(qint64 keywordId, const QVariant& day, const QString& engine, const QString& outcome,
+                 const QVariant& position = {}, const QString& url = {}, const QString& detail = {},
+                 const QString& checkedAt = {});
+
     // Marks the site as the only current one in the file and loads it, as the program does at
     // start-up; false (and the test failed) when it could not be loaded.
     bool makeCurrent(qint64 siteId);
