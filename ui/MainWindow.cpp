@@ -8,7 +8,6 @@
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
-#include "RankingHistoryQuery.h"
 #include "UserTexts.h"
 
 #include <QDesktopServices>
@@ -16,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +51,15 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     m_ui->状态条1->addWidget(siteCaptionPane);
     m_ui->状态条1->addWidget(m_sitePane, 1);
 
+    // One line per keyword: with thousands of them the list lays itself out without measuring each.
+    m_ui->关键词列表框->setUniformItemSizes(true);
     m_ui->高级表格1->setModel(m_gridModel);
+    m_gridModel->holdReading(true);
     setEngines({LegacyProfiles::google(), LegacyProfiles::baidu()});
+    // An empty grid would say that nothing was ever ranked.
+    connect(m_gridModel, &RankingGridModel::readFailed, this, [this](const QString& error) {
+        Notices::readFailed(this, UserTexts::historyUnreadable(), error);
+    });
 
     const QList<QAction*> items = m_ui->工具条1->actions();
     for (QAction* item : items) {
@@ -84,12 +91,9 @@ void MainWindow::setCommands(Commands commands)
 
 void MainWindow::setEngines(const QList<EngineProfile>& engines)
 {
-    m_engineKeys.clear();
-    m_engineCaptions.clear();
-    for (const EngineProfile& engine : engines) {
-        m_engineKeys.append(engine.engine);
-        m_engineCaptions.append(engine.caption.isEmpty() ? engine.name : engine.caption);
-    }
+    m_engines.clear();
+    for (const EngineProfile& engine : engines)
+        m_engines.append(EngineLabel::of(engine));
 }
 
 CurrentSite& MainWindow::currentSite() const
@@ -129,12 +133,30 @@ void MainWindow::ShowSiteStatus()
 void MainWindow::RefreshRankingGrid()
 {
     const CurrentSite& site = currentSite();
-    RankingHistoryQuery::Result read =
-        RankingHistoryQuery::read(m_database.connection(), site.siteId, site.keywords, m_engineKeys);
-    m_gridModel->setHistory(site.keywords, m_engineCaptions, std::move(read.history));
-    // An empty grid would say that nothing was ever ranked.
-    if (!read.ok())
-        Notices::readFailed(this, UserTexts::historyUnreadable(), read.error);
+    m_gridModel->showSite(m_database.connection(), site.siteId, site.keywords, m_engines);
+    if (m_onScreen)
+        readFirstDaysSoon();
+}
+
+void MainWindow::readFirstDaysSoon()
+{
+    // The views ask for days as they show; the first page is asked for here as well, whatever
+    // the views do.
+    QMetaObject::invokeMethod(
+        m_gridModel,
+        [model = m_gridModel] {
+            if (model->rowCount() == RankingGridModel::HeaderRowCount)
+                model->fetchMore({});
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window is painted as it is exposed; the history is read after that.
+    if (!m_onScreen && windowHandle())
+        windowHandle()->installEventFilter(this);
 }
 
 void MainWindow::OpenSupportForum()
@@ -145,6 +167,13 @@ void MainWindow::OpenSupportForum()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_onScreen && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_onScreen = true;
+        windowHandle()->removeEventFilter(this);
+        m_gridModel->holdReading(false);
+        readFirstDaysSoon();
+    }
     // A label with a link wants a second Tab before Enter follows the link. Moving on to the link
     // as soon as the label gets the focus makes one Tab enough, and shows where the focus is.
     if (watched == m_ui->超级链接框1 && event->type() == QEvent::FocusIn) {

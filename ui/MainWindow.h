@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineLabel.h"
 #include "EngineProfile.h"
 
 #include <QList>
@@ -62,6 +63,7 @@ public:
     void setCommands(Commands commands);
     // The engines whose positions the grid shows, in column order (Google and Baidu unless set).
     void setEngines(const QList<EngineProfile>& engines);
+    const QList<EngineLabel>& engines() const { return m_engines; }
     // The user guide that "技术支持" and the forum menu item open.
     void setGuideUrl(const QUrl& url) { m_guideUrl = url; }
     QUrl guideUrl() const { return m_guideUrl; }
@@ -72,7 +74,9 @@ public:
     void ShowCurrentSite();
     // Writes only the status bar's site text, e.g. after the keyword count changed.
     void ShowSiteStatus();
-    // Rebuilds the history grid from the database for the current site's keywords.
+    // Lays the history grid out anew for the current site's keywords and the engines. The grid
+    // reads its days from the database afterwards, newest first, as the event loop runs and the
+    // user scrolls: the window never waits for the history.
     void RefreshRankingGrid();
     // Opens the user guide in the web browser; a browser that fails to start is ignored.
     void OpenSupportForum();
@@ -90,17 +94,21 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static void run(const std::function<void()>& command);
+    // Reads the grid's first page of days with the next turn of the event loop.
+    void readFirstDaysSoon();
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     RankDatabase& m_database;
     RankingGridModel* m_gridModel;
     QLabel* m_sitePane;
+    // Whether the window has been on screen: the grid reads no history before.
+    bool m_onScreen = false;
     Commands m_commands;
-    QStringList m_engineKeys;
-    QStringList m_engineCaptions;
+    QList<EngineLabel> m_engines;
     QUrl m_guideUrl;
     std::function<bool(const QUrl&)> m_openUrl;
 };

@@ -82,6 +82,50 @@ QString OutcomeText::reason(const Outcome& outcome)
     return outcome.detail;
 }
 
+namespace {
+
+// Block kinds as a record's detail names them.
+std::optional<EngineProfile::BlockKind> storedBlockKind(const QString& detail)
+{
+    using Kind = EngineProfile::BlockKind;
+    static const std::pair<QStringView, Kind> kinds[] = {
+        {u"captcha", Kind::Captcha}, {u"rate-limit", Kind::RateLimit},
+        {u"consent", Kind::Consent}, {u"javascript-wall", Kind::JavascriptWall},
+        {u"bad-key", Kind::BadKey},  {u"quota", Kind::Quota},
+    };
+    for (const auto& [key, kind] : kinds) {
+        if (detail == key)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString OutcomeText::storedFailure(const QString& engineName, RankOutcome outcome, const QString& detail)
+{
+    switch (outcome) {
+    case RankOutcome::Found:
+    case RankOutcome::NotFound:
+        return {};
+    case RankOutcome::Blocked: {
+        if (const auto kind = storedBlockKind(detail))
+            return u"%1拦截了查询（%2）"_s.arg(engineName, blockKind(*kind));
+        if (!detail.isEmpty())
+            return u"%1拦截了查询（%2）"_s.arg(engineName, detail);
+        return u"%1拦截了查询"_s.arg(engineName);
+    }
+    case RankOutcome::Unparseable:
+        return u"%1的结果页无法识别（可能是验证码页面，或页面格式已改变）"_s.arg(engineName);
+    case RankOutcome::NetworkError:
+        return detail.isEmpty() ? u"无法连接%1"_s.arg(engineName)
+                                : u"无法连接%1：%2"_s.arg(engineName, detail);
+    case RankOutcome::Failed:
+        break;
+    }
+    return detail.isEmpty() ? u"查询失败"_s : u"查询失败：%1"_s.arg(detail);
+}
+
 QString OutcomeText::failureLine(const TaskResult& result)
 {
     // One arg() call: a keyword holding "%3" must not be taken for a place-holder.

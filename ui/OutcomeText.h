@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Outcome.h"
+#include "RankOutcome.h"
 
 #include <QString>
 
@@ -13,6 +14,10 @@ namespace OutcomeText {
 QString reason(const Outcome& outcome);
 // A block kind: "验证码", "访问过于频繁"...
 QString blockKind(EngineProfile::BlockKind kind);
+// A failed check as the history keeps it, e.g. "百度拦截了查询（验证码）". engineName is the
+// engine's name for sentences; detail is the stored one: a block kind ("captcha") for a block,
+// the failure's own words otherwise.
+QString storedFailure(const QString& engineName, RankOutcome outcome, const QString& detail);
 // One line of a run's failure list: engine, keyword, page and reason.
 QString failureLine(const TaskResult& result);
 

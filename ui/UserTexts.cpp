@@ -185,6 +185,84 @@ QString historyUnreadable()
     return u"排名历史读取失败，数据库文件可能已损坏"_s;
 }
 
+QString changeMark(const RankMarks::Change& change)
+{
+    using Kind = RankMarks::Change::Kind;
+    switch (change.kind) {
+    case Kind::Up:
+        return u"↑"_s + QString::number(change.places);
+    case Kind::Down:
+        return u"↓"_s + QString::number(change.places);
+    case Kind::New:
+        return u"新上榜"_s;
+    case Kind::Lost:
+        return u"跌出100名"_s;
+    case Kind::Same:
+        return u"持平"_s;
+    case Kind::First:
+        return u"首次统计"_s;
+    case Kind::None:
+    case Kind::Unknown:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+QString placeText(const RankCell& cell)
+{
+    return cell.isFound() ? u"第 %1 名"_s.arg(cell.position) : u"100 名以外"_s;
+}
+
+QString previousText(const RankCell& cell)
+{
+    switch (cell.previous) {
+    case RankCell::Previous::Found:
+        return u"上次第 %1 名"_s.arg(cell.previousPosition);
+    case RankCell::Previous::NotFound:
+        return u"上次 100 名以外"_s;
+    case RankCell::Previous::None:
+    case RankCell::Previous::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString rankCellDescription(const CellFacts& facts)
+{
+    QStringList lines{facts.keyword + u" · "_s + facts.engineCaption + u" · "_s + facts.day};
+    const RankCell& cell = facts.cell;
+    if (cell.isEmpty()) {
+        lines.append(u"当天没有统计"_s);
+        return lines.join(u'\n');
+    }
+    if (cell.isAnswer()) {
+        QString rank = u"排名："_s + placeText(cell);
+        QStringList change;
+        if (const QString mark = changeMark(RankMarks::change(cell)); !mark.isEmpty())
+            change.append(mark);
+        if (const QString previous = previousText(cell); !previous.isEmpty())
+            change.append(previous);
+        if (!change.isEmpty())
+            rank += u"（"_s + change.join(u"，"_s) + u"）"_s;
+        lines.append(rank);
+        if (!facts.url.isEmpty())
+            lines.append(u"网址："_s + facts.url);
+    }
+    if (facts.checkedAt.isValid()) {
+        const QDate day = facts.checkedAt.date();
+        lines.append(u"统计时间：%1-%2-%3 %4"_s.arg(day.year())
+                         .arg(day.month())
+                         .arg(day.day())
+                         .arg(facts.checkedAt.time().toString(u"HH:mm"_s)));
+    }
+    lines.append(u"结果："_s + (cell.isAnswer() ? RankOutcomes::displayText(cell.outcome()) : facts.failure));
+    return lines.join(u'\n');
+}
+
 QString pleaseWait()
 {
     return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "RankCell.h"
+#include "RankMarks.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Every sentence and title the windows show, written once. Chinese, as the user reads them.
@@ -56,6 +61,21 @@ QString no();
 
 // History
 QString historyUnreadable();
+
+// The history grid's cells: what a tooltip and a screen reader say about one. The change since
+// the previous answer reads "↑3", "↓2"...; empty when there is nothing to compare.
+QString changeMark(const RankMarks::Change& change);
+struct CellFacts
+{
+    QString keyword;
+    QString engineCaption;
+    QString day;
+    RankCell cell;
+    QString url;
+    QDateTime checkedAt;
+    QString failure; // why the check failed, for a cell that holds a failure
+};
+QString rankCellDescription(const CellFacts& facts);
 
 // Ranking run
 QString pleaseWait();

@@ -1,8 +1,10 @@
 # The main window and its ranking history grid.
 target_sources(keyrank_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/EngineLabel.h
     ${CMAKE_CURRENT_LIST_DIR}/FitTextDelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/FitTextDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.ui
+    ${CMAKE_CURRENT_LIST_DIR}/RankAppearance.cpp ${CMAKE_CURRENT_LIST_DIR}/RankAppearance.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridModel.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridView.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridView.h
     ${CMAKE_CURRENT_LIST_DIR}/icons/main_window_icons.qrc)
