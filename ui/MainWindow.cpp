@@ -2,12 +2,15 @@
 
 #include "ui_MainWindow.h"
 
+#include "Clock.h"
 #include "CurrentSite.h"
 #include "LegacyProfiles.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
+#include "SiteSummaryDialog.h"
+#include "TrendChartDialog.h"
 #include "UserTexts.h"
 
 #include <QDesktopServices>
@@ -15,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +65,13 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     connect(m_gridModel, &RankingGridModel::readFailed, this, [this](const QString& error) {
         Notices::readFailed(this, UserTexts::historyUnreadable(), error);
     });
+    // A keyword's trend opens from the keyword list (double click or Enter) and from its caption
+    // or any of its cells in the grid.
+    connect(m_ui->关键词列表框, &QListWidget::itemActivated, this, &MainWindow::showTrendOfKeywordItem);
+    connect(m_ui->高级表格1, &QAbstractItemView::activated, this, &MainWindow::showTrendOfColumn);
+    connect(m_ui->高级表格1->headerRows(), &QAbstractItemView::doubleClicked, this,
+            &MainWindow::showTrendOfColumn);
+    addDataMenu();
 
     const QList<QAction*> items = m_ui->工具条1->actions();
     for (QAction* item : items) {
@@ -87,6 +99,22 @@ MainWindow::~MainWindow() = default;
 void MainWindow::setCommands(Commands commands)
 {
     m_commands = std::move(commands);
+}
+
+void MainWindow::addDataMenu()
+{
+    // Added here rather than in the layout file: before the help menu, as the last but one.
+    m_dataMenu = new QMenu(UserTexts::dataMenu(), this);
+    m_dataMenu->setObjectName(u"dataMenu"_s);
+    QAction* helpMenu = menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().constLast();
+    menuBar()->insertMenu(helpMenu, m_dataMenu);
+
+    QAction* trend = m_dataMenu->addAction(UserTexts::trendAction());
+    trend->setObjectName(u"trendAction"_s);
+    connect(trend, &QAction::triggered, this, &MainWindow::showSelectedKeywordTrend);
+    QAction* summary = m_dataMenu->addAction(UserTexts::summaryAction());
+    summary->setObjectName(u"summaryAction"_s);
+    connect(summary, &QAction::triggered, this, &MainWindow::showSiteSummary);
 }
 
 void MainWindow::setEngines(const QList<EngineProfile>& engines)
@@ -157,6 +185,59 @@ void MainWindow::showEvent(QShowEvent* event)
     // The window is painted as it is exposed; the history is read after that.
     if (!m_onScreen && windowHandle())
         windowHandle()->installEventFilter(this);
+}
+
+void MainWindow::showKeywordTrend(const KeywordEntry& keyword)
+{
+    auto* dialog =
+        new TrendChartDialog(m_database.connection(), keyword, m_engines, m_database.clock().today(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainWindow::showSelectedKeywordTrend()
+{
+    const QList<QListWidgetItem*> selected = m_ui->关键词列表框->selectedItems();
+    QListWidgetItem* item = selected.isEmpty() ? m_ui->关键词列表框->currentItem() : selected.constFirst();
+    if (!item) {
+        Notices::inform(this, UserTexts::selectKeywordForTrend());
+        return;
+    }
+    showTrendOfKeywordItem(item);
+}
+
+void MainWindow::showTrendOfKeywordItem(const QListWidgetItem* item)
+{
+    const qint64 id = item->data(Qt::UserRole).toLongLong();
+    for (const KeywordEntry& keyword : std::as_const(currentSite().keywords)) {
+        if (keyword.id == id) {
+            showKeywordTrend(keyword);
+            return;
+        }
+    }
+}
+
+void MainWindow::showTrendOfColumn(const QModelIndex& index)
+{
+    // Row 0 holds the captions; the day rows below hold the keyword's cells.
+    if (!index.isValid() || index.row() == 1)
+        return;
+    const qsizetype keyword = m_gridModel->keywordAt(index.column());
+    if (keyword >= 0)
+        showKeywordTrend(m_gridModel->keyword(keyword));
+}
+
+void MainWindow::showSiteSummary()
+{
+    const CurrentSite& site = currentSite();
+    if (site.siteId == 0) {
+        Notices::inform(this, UserTexts::chooseCurrentSiteFirst());
+        return;
+    }
+    auto* dialog = new SiteSummaryDialog(m_database.connection(), site.siteId, site.siteName, m_engines,
+                                         m_database.clock().today(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void MainWindow::OpenSupportForum()

@@ -2,6 +2,7 @@
 
 #include "EngineLabel.h"
 #include "EngineProfile.h"
+#include "KeywordEntry.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -13,6 +14,8 @@
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class RankDatabase;
 class RankingGridModel;
 class RankingGridView;
@@ -78,6 +81,11 @@ public:
     // reads its days from the database afterwards, newest first, as the event loop runs and the
     // user scrolls: the window never waits for the history.
     void RefreshRankingGrid();
+    // "排名趋势" of the keyword (one of the current site's), over the engines; opens without
+    // blocking and closes itself.
+    void showKeywordTrend(const KeywordEntry& keyword);
+    // "排名概况" of the current site.
+    void showSiteSummary();
     // Opens the user guide in the web browser; a browser that fails to start is ignored.
     void OpenSupportForum();
 
@@ -87,6 +95,8 @@ public:
     QListWidget* keywordList() const;
     RankingGridView* rankingGrid() const;
     RankingGridModel* rankingGridModel() const { return m_gridModel; }
+    // "数据": the charts.
+    QMenu* dataMenu() const { return m_dataMenu; }
 
 public Q_SLOTS:
     // Runs the command of toolbar item index (0 to 5); the separators 2 and 4 do nothing.
@@ -98,13 +108,19 @@ protected:
 
 private:
     static void run(const std::function<void()>& command);
+    void addDataMenu();
+    // The trend of the keyword selected in the keyword list, or a word about selecting one.
+    void showSelectedKeywordTrend();
+    void showTrendOfKeywordItem(const QListWidgetItem* item);
     // Reads the grid's first page of days with the next turn of the event loop.
     void readFirstDaysSoon();
+    void showTrendOfColumn(const QModelIndex& index);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     RankDatabase& m_database;
     RankingGridModel* m_gridModel;
     QLabel* m_sitePane;
+    QMenu* m_dataMenu = nullptr;
     // Whether the window has been on screen: the grid reads no history before.
     bool m_onScreen = false;
     Commands m_commands;

@@ -185,6 +185,21 @@ QString historyUnreadable()
     return u"排名历史读取失败，数据库文件可能已损坏"_s;
 }
 
+QString dataMenu()
+{
+    return u"数据(&D)"_s;
+}
+
+QString trendAction()
+{
+    return u"排名趋势(&T)"_s;
+}
+
+QString summaryAction()
+{
+    return u"排名概况(&O)"_s;
+}
+
 QString changeMark(const RankMarks::Change& change)
 {
     using Kind = RankMarks::Change::Kind;
@@ -261,6 +276,86 @@ QString rankCellDescription(const CellFacts& facts)
     }
     lines.append(u"结果："_s + (cell.isAnswer() ? RankOutcomes::displayText(cell.outcome()) : facts.failure));
     return lines.join(u'\n');
+}
+
+QString trendTitle(const QString& keyword)
+{
+    return u"排名趋势 - "_s + keyword;
+}
+
+QString summaryTitle(const QString& siteName)
+{
+    return u"排名概况 - "_s + siteName;
+}
+
+QString periodLabel()
+{
+    return u"时间范围(&P):"_s;
+}
+
+QString periodDays(int days)
+{
+    return u"最近 %1 天"_s.arg(days);
+}
+
+QString periodAll()
+{
+    return u"全部"_s;
+}
+
+QString engineLabel()
+{
+    return u"搜索引擎(&E):"_s;
+}
+
+QString dayAxis()
+{
+    return u"日期"_s;
+}
+
+QString positionAxis()
+{
+    return u"排名"_s;
+}
+
+QString keywordCountAxis()
+{
+    return u"关键词数"_s;
+}
+
+QString notFoundBand()
+{
+    return u"100+"_s;
+}
+
+QString topCount(int top)
+{
+    return u"前 %1 名"_s.arg(top);
+}
+
+QString trendPoint(const QString& engineCaption, const QString& day, std::optional<int> position,
+                   const QString& url)
+{
+    QString text =
+        engineCaption + u" "_s + day + u"："_s + (position ? u"第 %1 名"_s.arg(*position) : u"100 名以外"_s);
+    if (!url.isEmpty())
+        text += u"\n"_s + url;
+    return text;
+}
+
+QString noTrendData()
+{
+    return u"这段时间没有排名记录。"_s;
+}
+
+QString selectKeywordForTrend()
+{
+    return u"请先在关键词列表里选择一个关键词。"_s;
+}
+
+QString trendUnreadable()
+{
+    return u"排名趋势读取失败"_s;
 }
 
 QString pleaseWait()

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Every sentence and title the windows show, written once. Chinese, as the user reads them.
 namespace UserTexts {
 
@@ -61,6 +63,9 @@ QString no();
 
 // History
 QString historyUnreadable();
+QString dataMenu();
+QString trendAction();
+QString summaryAction();
 
 // The history grid's cells: what a tooltip and a screen reader say about one. The change since
 // the previous answer reads "↑3", "↓2"...; empty when there is nothing to compare.
@@ -76,6 +81,24 @@ struct CellFacts
     QString failure; // why the check failed, for a cell that holds a failure
 };
 QString rankCellDescription(const CellFacts& facts);
+
+// Charts
+QString trendTitle(const QString& keyword);
+QString summaryTitle(const QString& siteName);
+QString periodLabel();
+QString periodDays(int days);
+QString periodAll();
+QString engineLabel();
+QString dayAxis();
+QString positionAxis();
+QString keywordCountAxis();
+QString notFoundBand();
+QString topCount(int top);
+QString trendPoint(const QString& engineCaption, const QString& day, std::optional<int> position,
+                   const QString& url);
+QString noTrendData();
+QString selectKeywordForTrend();
+QString trendUnreadable();
 
 // Ranking run
 QString pleaseWait();

@@ -158,10 +158,11 @@ void MainWindowTest::toolbarItems()
 void MainWindowTest::menus()
 {
     const QList<QAction*> top = m_window->menuBar()->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     const QList<QPair<QString, QStringList>> expected{
         {u"管理(&G)"_s, {u"添加网站"_s, u"管理网站"_s, QString(), u"退出"_s}},
         {u"选择(&S)"_s, {u"选择网站"_s}},
+        {u"数据(&D)"_s, {u"排名趋势(&T)"_s, u"排名概况(&O)"_s}},
         {u"帮助(&A)"_s, {u"&B.访问计数支持论坛"_s}},
     };
     for (int m = 0; m < expected.size(); ++m) {
