@@ -11,8 +11,13 @@
 
 MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     : m_context(context), m_window(window),
-      m_keywordCommands(&window, context.database(), *window.keywordList(), [&window] {
-          // The keyword count in the status bar follows every add and delete.
+      m_keywordCommands(&window, context.database(), *window.keywordList(),
+                        [&window] {
+                            // The keyword count in the status bar follows every add and delete.
+                            window.ShowSiteStatus();
+                            window.RefreshRankingGrid();
+                        }),
+      m_keywordImport(&window, context.database(), *window.keywordList(), [&window] {
           window.ShowSiteStatus();
           window.RefreshRankingGrid();
       })
@@ -24,6 +29,7 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     commands.addSite = [this] { addSite(); };
     commands.manageSites = [this] { manageSites(); };
     commands.selectSite = [this] { selectSite(); };
+    commands.importKeywords = [this] { m_keywordImport.run(); };
     m_window.setCommands(std::move(commands));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeywordCommands.h"
+#include "KeywordImportCommand.h"
 
 class AppContext;
 class MainWindow;
@@ -23,4 +24,5 @@ private:
     AppContext& m_context;
     MainWindow& m_window;
     KeywordCommands m_keywordCommands;
+    KeywordImportCommand m_keywordImport;
 };

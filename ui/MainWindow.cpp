@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "CurrentSite.h"
+#include "HistoryExportCommand.h"
 #include "LegacyProfiles.h"
 #include "Notices.h"
 #include "RankDatabase.h"
@@ -109,6 +110,13 @@ void MainWindow::addDataMenu()
     QAction* helpMenu = menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().constLast();
     menuBar()->insertMenu(helpMenu, m_dataMenu);
 
+    QAction* importKeywords = m_dataMenu->addAction(UserTexts::importKeywordsAction());
+    importKeywords->setObjectName(u"importKeywordsAction"_s);
+    connect(importKeywords, &QAction::triggered, this, [this] { run(m_commands.importKeywords); });
+    QAction* exportCsv = m_dataMenu->addAction(UserTexts::exportCsvAction());
+    exportCsv->setObjectName(u"exportCsvAction"_s);
+    connect(exportCsv, &QAction::triggered, this, &MainWindow::exportHistory);
+    m_dataMenu->addSeparator();
     QAction* trend = m_dataMenu->addAction(UserTexts::trendAction());
     trend->setObjectName(u"trendAction"_s);
     connect(trend, &QAction::triggered, this, &MainWindow::showSelectedKeywordTrend);
@@ -238,6 +246,11 @@ void MainWindow::showSiteSummary()
                                          m_database.clock().today(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void MainWindow::exportHistory()
+{
+    HistoryExportCommand(this, m_database, m_engines).run();
 }
 
 void MainWindow::OpenSupportForum()

@@ -49,6 +49,8 @@ public:
         std::function<void()> manageSites;
         // "选择网站"; the grid is refreshed once it has returned, whether or not the site changed.
         std::function<void()> selectSite;
+        // "导入关键词"; like addKeyword, it keeps the keyword list and the grid up to date itself.
+        std::function<void()> importKeywords;
     };
 
     // Toolbar item indexes, separators included.
@@ -86,6 +88,8 @@ public:
     void showKeywordTrend(const KeywordEntry& keyword);
     // "排名概况" of the current site.
     void showSiteSummary();
+    // "导出CSV" of the current site's history.
+    void exportHistory();
     // Opens the user guide in the web browser; a browser that fails to start is ignored.
     void OpenSupportForum();
 
@@ -95,7 +99,7 @@ public:
     QListWidget* keywordList() const;
     RankingGridView* rankingGrid() const;
     RankingGridModel* rankingGridModel() const { return m_gridModel; }
-    // "数据": the charts.
+    // "数据": keyword import, CSV export and the charts.
     QMenu* dataMenu() const { return m_dataMenu; }
 
 public Q_SLOTS:

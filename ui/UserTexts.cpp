@@ -190,6 +190,16 @@ QString dataMenu()
     return u"数据(&D)"_s;
 }
 
+QString importKeywordsAction()
+{
+    return u"导入关键词(&I)..."_s;
+}
+
+QString exportCsvAction()
+{
+    return u"导出CSV(&E)..."_s;
+}
+
 QString trendAction()
 {
     return u"排名趋势(&T)"_s;
@@ -356,6 +366,98 @@ QString selectKeywordForTrend()
 QString trendUnreadable()
 {
     return u"排名趋势读取失败"_s;
+}
+
+QString exportCsvTitle()
+{
+    return u"导出CSV"_s;
+}
+
+QString csvFilter()
+{
+    return u"CSV 文件 (*.csv)"_s;
+}
+
+QString exportFileName(const QString& siteName, QDate day)
+{
+    // Characters Windows does not allow in file names become "_".
+    QString name = siteName.trimmed();
+    for (QChar& c : name) {
+        if (QStringView(u"\\/:*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = u'_';
+    }
+    if (name.isEmpty())
+        name = u"网站"_s;
+    return name + u"-排名历史-"_s + day.toString(u"yyyyMMdd"_s) + u".csv"_s;
+}
+
+QString exportProgress()
+{
+    return u"正在导出排名历史……"_s;
+}
+
+QString cancel()
+{
+    return u"取消"_s;
+}
+
+QString exportDone(qint64 rows, const QString& path)
+{
+    return u"已导出 %1 条排名记录到：\n%2"_s.arg(rows).arg(path);
+}
+
+QString exportFailed(const QString& error)
+{
+    return u"导出失败，没有写入文件。\n错误信息："_s + error;
+}
+
+QString exportCancelled()
+{
+    return u"导出已取消，没有写入文件。"_s;
+}
+
+QString importKeywordsTitle()
+{
+    return u"导入关键词"_s;
+}
+
+QString keywordFileFilter()
+{
+    return u"关键词文件 (*.txt *.csv);;所有文件 (*)"_s;
+}
+
+QString keywordFileUnreadable(const QString& path, const QString& error)
+{
+    return u"无法读取文件 %1。\n错误信息：%2"_s.arg(path, error);
+}
+
+QString importFromFileButton()
+{
+    return u"从文件导入(&I)..."_s;
+}
+
+QString keywordsImported(const ImportCounts& counts)
+{
+    QStringList reasons;
+    if (counts.blankLines > 0)
+        reasons.append(u"空行 %1"_s.arg(counts.blankLines));
+    if (counts.duplicates > 0)
+        reasons.append(u"重复 %1"_s.arg(counts.duplicates));
+    if (counts.withLineBreak > 0)
+        reasons.append(u"含换行 %1"_s.arg(counts.withLineBreak));
+    if (counts.unreadable > 0)
+        reasons.append(u"无法识别 %1"_s.arg(counts.unreadable));
+    const int skipped = counts.blankLines + counts.duplicates + counts.withLineBreak + counts.unreadable;
+    if (skipped == 0)
+        return u"已导入 %1 个关键词。"_s.arg(counts.added);
+    return u"已导入 %1 个关键词，跳过 %2 个（%3）。"_s.arg(counts.added)
+        .arg(skipped)
+        .arg(reasons.join(u"，"_s));
+}
+
+QString keywordsNotImported()
+{
+    return u"关键词没有导入"_s;
 }
 
 QString pleaseWait()

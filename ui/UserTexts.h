@@ -64,6 +64,8 @@ QString no();
 // History
 QString historyUnreadable();
 QString dataMenu();
+QString importKeywordsAction();
+QString exportCsvAction();
 QString trendAction();
 QString summaryAction();
 
@@ -99,6 +101,32 @@ QString trendPoint(const QString& engineCaption, const QString& day, std::option
 QString noTrendData();
 QString selectKeywordForTrend();
 QString trendUnreadable();
+
+// Exporting the history
+QString exportCsvTitle();
+QString csvFilter();
+QString exportFileName(const QString& siteName, QDate day);
+QString exportProgress();
+QString cancel();
+QString exportDone(qint64 rows, const QString& path);
+QString exportFailed(const QString& error);
+QString exportCancelled();
+
+// Importing keywords
+QString importKeywordsTitle();
+QString keywordFileFilter();
+QString keywordFileUnreadable(const QString& path, const QString& error);
+QString importFromFileButton();
+struct ImportCounts
+{
+    int added = 0;
+    int blankLines = 0;
+    int duplicates = 0;    // in the file, or already the site's
+    int withLineBreak = 0; // a CSV field spanning lines
+    int unreadable = 0;    // characters the file's encoding could not give
+};
+QString keywordsImported(const ImportCounts& counts);
+QString keywordsNotImported();
 
 // Ranking run
 QString pleaseWait();
