@@ -153,10 +153,15 @@ void MainWindow::ShowCurrentSite()
 
     QListWidget* list = m_ui->关键词列表框;
     list->clear();
-    for (const KeywordEntry& keyword : currentSite().keywords) {
-        auto* item = new QListWidgetItem(keyword.text, list);
-        item->setData(Qt::UserRole, keyword.id);
-    }
+    // All rows in one insertion: thousands of keywords one by one take several times as long.
+    const KeywordList& keywords = currentSite().keywords;
+    QStringList texts;
+    texts.reserve(keywords.size());
+    for (const KeywordEntry& keyword : keywords)
+        texts.append(keyword.text);
+    list->addItems(texts);
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setData(Qt::UserRole, keywords.at(row).id);
 }
 
 void MainWindow::ShowSiteStatus()
