@@ -104,17 +104,24 @@ RankingHistoryPages::PageRead RankingHistoryPages::readMore(const Limits& limits
     QByteArray dayText; // the day being read
     bool dayShown = false;
     qsizetype records = 0;
+    qsizetype dayStartRecords = 0;
+    qint64 dayStartMs = 0;
     bool more = false;
     while (query.step()) {
         const QByteArrayView date = query.utf8(0);
         if (date != dayText) {
-            // The day before is complete: the next page starts after it.
+            // The day before is complete: the next page starts after it. The next day is taken
+            // only if, costing what the day before cost, it stays within the limits.
             if (!dayText.isEmpty()) {
                 m_cursor = dayText;
-                if (records >= limits.records || clock.elapsed() >= limits.milliseconds) {
+                const qint64 elapsed = clock.elapsed();
+                if (records + (records - dayStartRecords) > limits.records ||
+                    elapsed + (elapsed - dayStartMs) > limits.milliseconds) {
                     more = true;
                     break;
                 }
+                dayStartRecords = records;
+                dayStartMs = elapsed;
             }
             dayText = date.toByteArray();
             // The table holds ISO days only; anything else would have no row to go to.

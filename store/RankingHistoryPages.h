@@ -19,8 +19,8 @@ class Connection;
 // Reads one site's ranking history from t_rank, newest day first, a page of days at a time, into
 // a RankingHistory: what the history grid shows before it has read everything.
 //
-// A page walks the day index backwards from the oldest day read so far and stops at the first
-// day boundary past its limits, so one call costs about the records of its days, however long
+// A page walks the day index backwards from the oldest day read so far and stops at a day
+// boundary within its limits, so one call costs about the records of its days, however long
 // the history and however many other sites share the file. Only the site's records are read, and
 // of them only the keywords and engines asked for; nothing stays open between calls, so a ranking
 // run can write while the grid waits for the user to scroll.
@@ -29,8 +29,8 @@ class RankingHistoryPages
 public:
     struct Limits
     {
-        // A page ends at the first day boundary after this many records or this much time; it
-        // always holds at least one whole day.
+        // A page holds whole days, at least one, and takes no further day that would bring it
+        // past this many records or this much time, judged by what the day before cost.
         qsizetype records = 20000;
         int milliseconds = 30;
         // Time for looking up, after the page, the previous answers of cells that have a gap of

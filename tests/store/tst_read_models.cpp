@@ -107,8 +107,8 @@ void TestReadModels::pagesEndAtDayBoundaries()
     }
 
     RankingHistoryPages pages(f.connection(), site, keywords, GoogleAndBaidu);
-    // Ten records are reached within the second day; the page takes that day whole.
-    const RankingHistoryPages::Limits limits{.records = 10, .milliseconds = 1 << 30};
+    // Thirteen records hold two days of six; a third would make 18.
+    const RankingHistoryPages::Limits limits{.records = 13, .milliseconds = 1 << 30};
     QList<qsizetype> pageSizes;
     while (!pages.atEnd()) {
         const RankingHistoryPages::PageRead read = pages.readMore(limits);
