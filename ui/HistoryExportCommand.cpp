@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 HistoryExportCommand::HistoryExportCommand(QWidget* parent, RankDatabase& database,
                                            QList<EngineLabel> engines)
     : m_parent(parent), m_database(database), m_engines(std::move(engines))
@@ -44,6 +46,7 @@ void HistoryExportCommand::run()
 
     // Per mille, so that any number of lines fits the dialog's int range.
     QProgressDialog progress(UserTexts::exportProgress(), UserTexts::cancel(), 0, 1000, m_parent);
+    progress.setObjectName(u"导出进度"_s);
     progress.setWindowTitle(UserTexts::exportCsvTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(m_progressDelayMs);

@@ -179,11 +179,11 @@ void HistoryChartsTest::trendOpensFromTheKeywordListAndTheGrid()
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Return);
     TrendChartDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = window.findChild<TrendChartDialog*>()) != nullptr);
+    QTRY_VERIFY((dialog = window.findChild<TrendChartDialog*>(u"排名趋势"_s)) != nullptr);
     QCOMPARE(dialog->windowTitle(), u"排名趋势 - 玫瑰"_s);
     QVERIFY(dialog->isVisible());
     dialog->close();
-    QTRY_VERIFY(window.findChild<TrendChartDialog*>() == nullptr);
+    QTRY_VERIFY(window.findChild<TrendChartDialog*>(u"排名趋势"_s) == nullptr);
 
     // A double click on a caption in the grid's header rows.
     RankingGridView* grid = window.rankingGrid();
@@ -193,15 +193,15 @@ void HistoryChartsTest::trendOpensFromTheKeywordListAndTheGrid()
     // As a mouse does it: a click, then the second press that makes it a double click.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption.center());
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, caption.center());
-    QTRY_VERIFY((dialog = window.findChild<TrendChartDialog*>()) != nullptr);
+    QTRY_VERIFY((dialog = window.findChild<TrendChartDialog*>(u"排名趋势"_s)) != nullptr);
     QCOMPARE(dialog->windowTitle(), u"排名趋势 - 鲜花"_s);
     dialog->close();
-    QTRY_VERIFY(window.findChild<TrendChartDialog*>() == nullptr);
+    QTRY_VERIFY(window.findChild<TrendChartDialog*>(u"排名趋势"_s) == nullptr);
 
     // And from the menu, for the keyword selected in the list.
     list->setCurrentRow(0);
     window.findChild<QAction*>(u"trendAction"_s)->trigger();
-    QTRY_VERIFY((dialog = window.findChild<TrendChartDialog*>()) != nullptr);
+    QTRY_VERIFY((dialog = window.findChild<TrendChartDialog*>(u"排名趋势"_s)) != nullptr);
     QCOMPARE(dialog->windowTitle(), u"排名趋势 - 鲜花"_s);
     dialog->close();
 }

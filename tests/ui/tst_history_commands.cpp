@@ -145,7 +145,8 @@ void HistoryCommandsTest::exportCancelledKeepsTheFileItWouldReplace()
     bool cancelled = false;
     QTimer canceller;
     connect(&canceller, &QTimer::timeout, &parent, [&] {
-        if (auto* progress = parent.findChild<QProgressDialog*>(); progress && progress->isVisible()) {
+        if (auto* progress = parent.findChild<QProgressDialog*>(u"导出进度"_s);
+            progress && progress->isVisible()) {
             QCOMPARE(progress->labelText(), u"正在导出排名历史……"_s);
             progress->cancel();
             cancelled = true;
