@@ -31,11 +31,11 @@ public:
     {
         // A page holds whole days, at least one, and takes no further day that would bring it
         // past this many records or this much time, judged by what the day before cost.
-        qsizetype records = 20000;
-        int milliseconds = 30;
+        qsizetype records = 15000;
+        int milliseconds = 25;
         // Time for looking up, after the page, the previous answers of cells that have a gap of
         // failed or unchecked days behind them; what does not fit waits for the next page.
-        int lookupMilliseconds = 10;
+        int lookupMilliseconds = 8;
     };
 
     struct PageRead
