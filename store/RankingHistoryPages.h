@@ -20,10 +20,11 @@ class Connection;
 // a RankingHistory: what the history grid shows before it has read everything.
 //
 // A page walks the day index backwards from the oldest day read so far and stops at a day
-// boundary within its limits, so one call costs about the records of its days, however long
-// the history and however many other sites share the file. Only the site's records are read, and
-// of them only the keywords and engines asked for; nothing stays open between calls, so a ranking
-// run can write while the grid waits for the user to scroll.
+// boundary within its limits, so one call costs about the records of its days however long the
+// history is. Other sites' records of those days are passed over inside the index (in a file
+// shared by two sites of equal size, a full read takes about a seventh longer); only the site's
+// records are read from the table, and of them only the keywords and engines asked for. Nothing
+// stays open between calls, so a ranking run can write while the grid waits for the user to scroll.
 class RankingHistoryPages
 {
 public:
