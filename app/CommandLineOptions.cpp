@@ -34,10 +34,11 @@ CommandLineOptions CommandLineOptions::parse(const QStringList& arguments)
     const QCommandLineOption retryFailed(u"retry-failed"_s);
     const QCommandLineOption data(u"data"_s, QString(), u"folder"_s);
     const QCommandLineOption printSchedule(u"print-schedule"_s, QString(), u"HH:MM"_s);
+    const QCommandLineOption exportCsv(u"export-csv"_s, QString(), u"file"_s);
     const QCommandLineOption help(QStringList{u"h"_s, u"?"_s, u"help"_s});
 
     QCommandLineParser parser;
-    parser.addOptions({run, allSites, site, retryFailed, data, printSchedule, help});
+    parser.addOptions({run, allSites, site, retryFailed, data, printSchedule, exportCsv, help});
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -68,6 +69,17 @@ CommandLineOptions CommandLineOptions::parse(const QStringList& arguments)
     if (options.allSites && parser.isSet(site))
         return invalid(u"--all-sites 和 --site 只能选一个"_s, u"use either --all-sites or --site"_s);
 
+    if (parser.isSet(exportCsv)) {
+        if (parser.isSet(run) || options.retryFailed || parser.isSet(printSchedule) || options.allSites)
+            return invalid(u"--export-csv 只导出一个网站的排名历史，不能同时统计或使用 --all-sites"_s,
+                           u"--export-csv exports one site's history; it cannot be combined with a run or "
+                           u"--all-sites"_s);
+        options.exportPath = parser.value(exportCsv);
+        if (options.exportPath.isEmpty())
+            return invalid(u"--export-csv 后面需要文件名"_s, u"--export-csv needs a file name"_s);
+        options.mode = Mode::ExportCsv;
+        return options;
+    }
     if (parser.isSet(printSchedule)) {
         if (parser.isSet(run) || options.retryFailed)
             return invalid(u"--print-schedule 只显示定时设置，不能同时统计"_s,
@@ -82,8 +94,8 @@ CommandLineOptions CommandLineOptions::parse(const QStringList& arguments)
         options.mode = Mode::Run;
         return options;
     }
-    return invalid(u"请给出 --run、--retry-failed 或 --print-schedule"_s,
-                   u"give --run, --retry-failed or --print-schedule"_s);
+    return invalid(u"请给出 --run、--retry-failed、--print-schedule 或 --export-csv"_s,
+                   u"give --run, --retry-failed, --print-schedule or --export-csv"_s);
 }
 
 QStringList CommandLineOptions::siteArguments() const
@@ -102,6 +114,7 @@ QString CommandLineOptions::helpText()
            u"  keyrank --run [--all-sites | --site <域名>] [--retry-failed] [--data <文件夹>]\n"
            u"  keyrank --retry-failed [--all-sites | --site <域名>] [--data <文件夹>]\n"
            u"  keyrank --print-schedule <HH:MM> [--all-sites | --site <域名>] [--data <文件夹>]\n"
+           u"  keyrank --export-csv <文件> [--site <域名>] [--data <文件夹>]\n"
            u"\n"
            u"不打开窗口，在命令行统计排名（不需要图形显示），适合定时运行。\n"
            u"Ranks without a window (no display needed), for scheduled runs.\n"
@@ -121,6 +134,9 @@ QString CommandLineOptions::helpText()
            u"                            the folder of data.mdb (default: the program's folder)\n"
            u"  --print-schedule <HH:MM>  显示每天在这个时间运行的 cron 和 systemd 设置\n"
            u"                            print the cron and systemd lines for a daily run at HH:MM\n"
+           u"  --export-csv <文件>       把当前网站（或 --site 指定的网站）的排名历史导出为 CSV 文件\n"
+           u"                            （UTF-8，Excel 可直接打开）\n"
+           u"                            export the current site's (or --site's) history as CSV\n"
            u"  -h, --help                显示本说明 / show this help\n"
            u"\n"
            u"进度显示在标准错误输出，结果汇总显示在标准输出。\n"
@@ -130,6 +146,8 @@ QString CommandLineOptions::helpText()
            u"  0  每一项都记录了排名 / every task ended with a stored position\n"
            u"  3  有的项目没有记录排名，可用 --retry-failed 重试\n"
            u"     some tasks have no stored position; --retry-failed ranks them again\n"
+           u"  1  （--export-csv）排名历史无法读取或文件无法写入\n"
+           u"     (--export-csv) the history could not be read or the file not written\n"
            u"  2  无法开始：数据库文件没有找到、选项有误、没有当前网站、没有这个网站，或另一个统计正在运行\n"
            u"     could not start: data.mdb missing, a wrong option, no current site, no such site,\n"
            u"     or another run is using the database\n"_s;

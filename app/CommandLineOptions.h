@@ -14,6 +14,7 @@ struct CommandLineOptions
         Window,        // no option of ours: the main window
         Run,           // --run or --retry-failed
         PrintSchedule, // --print-schedule HH:MM
+        ExportCsv,     // --export-csv <file>
         Help,          // --help
         Invalid        // error says what is wrong
     };
@@ -24,6 +25,7 @@ struct CommandLineOptions
     bool retryFailed = false; // --retry-failed: only today's tasks without a stored position
     QString dataFolder;       // --data <folder of data.mdb>; empty: the program's folder
     QTime scheduleAt;         // --print-schedule
+    QString exportPath;       // --export-csv <file>
     QString error;            // Invalid: in Chinese, then in English
 
     // Whether the arguments (the program's path first) ask for the command line rather than the

@@ -20,8 +20,13 @@ using namespace Qt::StringLiterals;
 
 MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     : m_context(context), m_window(window),
-      m_keywordCommands(&window, context.database(), *window.keywordList(), [&window] {
-          // The keyword count in the status bar follows every add and delete.
+      m_keywordCommands(&window, context.database(), *window.keywordList(),
+                        [&window] {
+                            // The keyword count in the status bar follows every add and delete.
+                            window.ShowSiteStatus();
+                            window.RefreshRankingGrid();
+                        }),
+      m_keywordImport(&window, context.database(), *window.keywordList(), [&window] {
           window.ShowSiteStatus();
           window.RefreshRankingGrid();
       })
@@ -34,6 +39,7 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
     commands.manageSites = [this] { manageSites(); };
     commands.selectSite = [this] { selectSite(); };
     commands.engineSettings = [this] { engineSettings(); };
+    commands.importKeywords = [this] { m_keywordImport.run(); };
     m_window.setCommands(std::move(commands));
 
     // "统计全部网站" and "重试失败项" live only in the window's "统计" menu, found by their names in

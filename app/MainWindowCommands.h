@@ -2,6 +2,7 @@
 
 #include "EngineChoiceBox.h"
 #include "KeywordCommands.h"
+#include "KeywordImportCommand.h"
 
 #include <QList>
 
@@ -37,4 +38,5 @@ private:
     AppContext& m_context;
     MainWindow& m_window;
     KeywordCommands m_keywordCommands;
+    KeywordImportCommand m_keywordImport;
 };

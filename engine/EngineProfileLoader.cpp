@@ -1,5 +1,6 @@
 #include "EngineProfileLoader.h"
 
+#include "BlockKinds.h"
 #include "ProxyAddress.h"
 
 #include "JsonLineMap.h"
@@ -22,15 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using BlockKind = EngineProfile::BlockKind;
-
-const QList<std::pair<QString, BlockKind>>& blockKinds()
-{
-    static const QList<std::pair<QString, BlockKind>> kinds = {
-        {u"captcha"_s, BlockKind::Captcha}, {u"rate-limit"_s, BlockKind::RateLimit},
-        {u"consent"_s, BlockKind::Consent}, {u"javascript-wall"_s, BlockKind::JavascriptWall},
-        {u"bad-key"_s, BlockKind::BadKey},  {u"quota"_s, BlockKind::Quota}};
-    return kinds;
-}
 
 QString parseErrorText(QJsonParseError::ParseError error)
 {
@@ -577,7 +569,7 @@ void ProfileParser::readBlocked(const QJsonArray& rules, QList<EngineProfile::Bl
         checkKeys(rule, path, {u"kind"_s, u"status"_s, u"location"_s, u"text"_s, u"xpath"_s, u"emptyBody"_s});
         EngineProfile::BlockRule block;
         if (const std::optional<QString> kind = text(rule, path, u"kind"_s, true)) {
-            const auto& kinds = blockKinds();
+            const auto& kinds = BlockKinds::all();
             const auto found =
                 std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == *kind; });
             if (found == kinds.end())

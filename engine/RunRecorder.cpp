@@ -1,5 +1,6 @@
 #include "RunRecorder.h"
 
+#include "BlockKinds.h"
 #include "Clock.h"
 #include "RankDatabase.h"
 #include "RankingRun.h"
@@ -24,6 +25,7 @@ RankRecord recordOf(const Outcome& outcome, const QDateTime& checkedAt)
         break;
     case Outcome::Kind::Blocked:
         record.outcome = RankOutcome::Blocked;
+        record.detail = BlockKinds::key(outcome.blockKind);
         break;
     case Outcome::Kind::Unparseable:
         record.outcome = RankOutcome::Unparseable;

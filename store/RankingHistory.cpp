@@ -1,96 +1,88 @@
 #include "RankingHistory.h"
 
 #include <algorithm>
-#include <numeric>
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr quint32 EmptyId = 0;
-constexpr quint32 FirstNumberId = 1; // "0" to "99" follow in order
-constexpr quint32 NotFoundId = FirstNumberId + 100;
-
-// The texts the ranking run stores: "", "0" ... "99", "100+".
-const QStringList& usualTexts()
-{
-    static const QStringList texts = [] {
-        QStringList list{QString()};
-        for (int n = 0; n < 100; ++n)
-            list.append(QString::number(n));
-        list.append(u"100+"_s);
-        return list;
-    }();
-    return texts;
-}
-
-} // namespace
 
 RankingHistory::RankingHistory(qsizetype keywordCount, qsizetype engineCount)
-    : m_keywordCount(keywordCount), m_engineCount(engineCount), m_texts(usualTexts())
+    : m_keywordCount(std::max<qsizetype>(keywordCount, 0)),
+      m_engineCount(std::max<qsizetype>(engineCount, 0)), m_pendingRows(m_keywordCount * m_engineCount, -1)
 {}
 
-qsizetype RankingHistory::rowOfDay(QDate day)
+qsizetype RankingHistory::appendDay(QDate day)
 {
-    const auto found = m_rowOfDay.constFind(day.toJulianDay());
-    if (found != m_rowOfDay.constEnd())
-        return *found;
-    const qsizetype row = m_days.size();
+    if (!day.isValid() || (!m_days.isEmpty() && day >= m_days.constLast()))
+        return -1;
     m_days.append(day);
-    m_rowOfDay.insert(day.toJulianDay(), row);
-    m_cells.resize(m_cells.size() + m_keywordCount * m_engineCount, EmptyId);
-    return row;
+    m_cells.resize(m_cells.size() + m_keywordCount * m_engineCount);
+    return m_days.size() - 1;
 }
 
-void RankingHistory::setPosition(qsizetype row, qsizetype keyword, qsizetype engine, const QString& position)
+void RankingHistory::setRecord(qsizetype keyword, qsizetype engine, RankOutcome outcome, qint64 position)
 {
-    if (position.isEmpty() || row < 0 || row >= m_days.size() || keyword < 0 || keyword >= m_keywordCount ||
-        engine < 0 || engine >= m_engineCount)
+    if (m_days.isEmpty() || keyword < 0 || keyword >= m_keywordCount || engine < 0 || engine >= m_engineCount)
         return;
-    quint32& cell = m_cells[cellIndex(row, keyword, engine)];
-    if (cell == EmptyId)
-        cell = textId(position);
+    const qsizetype row = m_days.size() - 1;
+    RankCell& cell = m_cells[cellIndex(row, keyword, engine)];
+    if (!cell.isEmpty())
+        return;
+    cell = RankCell::of(outcome, position);
+    if (!cell.isAnswer())
+        return;
+    // This answer is the previous one of the newer answer still waiting, if any; now it waits.
+    const qsizetype pendingIndex = keyword * m_engineCount + engine;
+    resolve(pendingIndex, cell.isFound() ? RankCell::Previous::Found : RankCell::Previous::NotFound,
+            cell.position);
+    m_pendingRows[pendingIndex] = row;
 }
 
-void RankingHistory::sortNewestFirst()
+void RankingHistory::resolve(qsizetype pendingIndex, RankCell::Previous previous, qint16 position)
 {
-    QList<qsizetype> order(m_days.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [this](qsizetype a, qsizetype b) { return m_days.at(a) > m_days.at(b); });
+    const qsizetype row = m_pendingRows.at(pendingIndex);
+    if (row < 0)
+        return;
+    RankCell& waiting = m_cells[row * m_keywordCount * m_engineCount + pendingIndex];
+    waiting.previous = previous;
+    waiting.previousPosition = previous == RankCell::Previous::Found ? position : 0;
+    m_pendingRows[pendingIndex] = -1;
+    m_resolvedFirst = m_resolvedFirst < 0 ? row : std::min(m_resolvedFirst, row);
+    m_resolvedLast = std::max(m_resolvedLast, row);
+}
 
-    QList<QDate> days;
-    days.reserve(m_days.size());
-    QList<quint32> cells(m_cells.size());
-    const qsizetype rowSize = m_keywordCount * m_engineCount;
-    for (const qsizetype row : order) {
-        const qsizetype newRow = days.size();
-        days.append(m_days.at(row));
-        m_rowOfDay[m_days.at(row).toJulianDay()] = newRow;
-        std::copy_n(m_cells.constBegin() + row * rowSize, rowSize, cells.begin() + newRow * rowSize);
+QList<RankingHistory::Pending> RankingHistory::pendingBeforeOldestDay() const
+{
+    QList<Pending> pending;
+    const qsizetype oldest = m_days.size() - 1;
+    for (qsizetype i = 0; i < m_pendingRows.size(); ++i) {
+        const qsizetype row = m_pendingRows.at(i);
+        if (row >= 0 && row < oldest)
+            pending.append({i / m_engineCount, i % m_engineCount, row});
     }
-    m_days = std::move(days);
-    m_cells = std::move(cells);
+    return pending;
 }
 
-quint32 RankingHistory::textId(const QString& text)
+void RankingHistory::resolvePrevious(qsizetype keyword, qsizetype engine, std::optional<RankCell> previous)
 {
-    // Decimal text without leading zeros, as the ranking run writes it; any other spelling ("07",
-    // a full-width digit) is kept as it stands.
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; };
-    const qsizetype size = text.size();
-    if (size == 1 && digit(text.at(0)) >= 0)
-        return FirstNumberId + quint32(digit(text.at(0)));
-    if (size == 2 && digit(text.at(0)) > 0 && digit(text.at(1)) >= 0)
-        return FirstNumberId + quint32(digit(text.at(0)) * 10 + digit(text.at(1)));
-    if (text == u"100+")
-        return NotFoundId;
+    if (keyword < 0 || keyword >= m_keywordCount || engine < 0 || engine >= m_engineCount)
+        return;
+    const qsizetype pendingIndex = keyword * m_engineCount + engine;
+    if (!previous || !previous->isAnswer())
+        resolve(pendingIndex, RankCell::Previous::None, 0);
+    else if (previous->isFound())
+        resolve(pendingIndex, RankCell::Previous::Found, previous->position);
+    else
+        resolve(pendingIndex, RankCell::Previous::NotFound, 0);
+}
 
-    const auto it = m_otherTextIds.constFind(text);
-    if (it != m_otherTextIds.constEnd())
-        return *it;
-    const auto id = quint32(m_texts.size());
-    m_texts.append(text);
-    m_otherTextIds.insert(text, id);
-    return id;
+void RankingHistory::endOfHistory()
+{
+    for (qsizetype i = 0; i < m_pendingRows.size(); ++i)
+        resolve(i, RankCell::Previous::None, 0);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> RankingHistory::takeResolvedRows()
+{
+    if (m_resolvedFirst < 0)
+        return std::nullopt;
+    const std::pair<qsizetype, qsizetype> rows{m_resolvedFirst, m_resolvedLast};
+    m_resolvedFirst = m_resolvedLast = -1;
+    return rows;
 }

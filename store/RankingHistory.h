@@ -1,18 +1,22 @@
 #pragma once
 
-#include <QDate>
-#include <QHash>
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "RankCell.h"
 
-// The stored positions of a site's keywords, laid out the way the history grid shows them: one
-// row per day, newest first once sorted, with one cell per keyword and engine. Engines are
-// counted from 0 in the order the reader chose.
+#include <QDate>
+#include <QList>
+
+#include <optional>
+#include <utility>
+
+// The part of a site's ranking history read so far, laid out the way the history grid shows it:
+// one row per day, newest first, with one cell per keyword and engine (both counted from 0 in the
+// reader's order).
 //
-// Years of history for a few hundred keywords make several hundred thousand cells that share
-// about a hundred distinct texts ("0" to "99" and "100+"), so each cell holds an index into a
-// table of texts instead of a string of its own.
+// Days are added older and older, so the history can be read a page at a time. Each answer (found
+// or not found) is the previous answer of the newer answer of its keyword and engine; a cell
+// whose previous answer lies further back than the days read so far waits for it ("pending"),
+// and gets it when an older day brings it, from a look-up (resolvePrevious), or as "none" once the
+// whole history has been read.
 class RankingHistory
 {
 public:
@@ -22,32 +26,52 @@ public:
     qsizetype engineCount() const { return m_engineCount; }
     qsizetype dayCount() const { return m_days.size(); }
     QDate day(qsizetype row) const { return m_days.at(row); }
-    // Empty when nothing was stored for that keyword, engine and day.
-    const QString& position(qsizetype row, qsizetype keyword, qsizetype engine) const
+    const RankCell& cell(qsizetype row, qsizetype keyword, qsizetype engine) const
     {
-        return m_texts.at(m_cells.at(cellIndex(row, keyword, engine)));
+        return m_cells.at(cellIndex(row, keyword, engine));
     }
 
-    // The row of the day, added with empty cells when the day has none yet.
-    qsizetype rowOfDay(QDate day);
-    // Puts a stored position into a cell. An empty text (nothing stored) changes nothing, and a
-    // cell keeps the first position it got, as the first record of a day counts.
-    void setPosition(qsizetype row, qsizetype keyword, qsizetype engine, const QString& position);
-    // Orders the rows newest day first.
-    void sortNewestFirst();
+    // Adds a day older than every day so far, with empty cells, and returns its row; -1 for a
+    // day that is not older.
+    qsizetype appendDay(QDate day);
+    // Stores what a check gave in a cell of the oldest day. A cell keeps the first record it got,
+    // as the first record of a day counts. Cells outside the grid are ignored.
+    void setRecord(qsizetype keyword, qsizetype engine, RankOutcome outcome, qint64 position = 0);
+
+    // A cell waiting for its previous answer.
+    struct Pending
+    {
+        qsizetype keyword = 0;
+        qsizetype engine = 0;
+        qsizetype row = 0;
+    };
+    // The waiting cells on days newer than the oldest day read. Those on the oldest day usually
+    // get their answer from the next day further back; these have a gap (failed or unchecked
+    // days, or a keyword's first record) behind them, and are worth a look-up.
+    QList<Pending> pendingBeforeOldestDay() const;
+    // Gives a waiting cell the previous answer found further back: a found or not-found cell,
+    // or nothing when there is none.
+    void resolvePrevious(qsizetype keyword, qsizetype engine, std::optional<RankCell> previous);
+    // The whole history has been read: what still waits has no previous answer.
+    void endOfHistory();
+
+    // The rows whose cells got their previous answer since the last call, as [first, last];
+    // nullopt when none did.
+    std::optional<std::pair<qsizetype, qsizetype>> takeResolvedRows();
 
 private:
     qsizetype cellIndex(qsizetype row, qsizetype keyword, qsizetype engine) const
     {
         return (row * m_keywordCount + keyword) * m_engineCount + engine;
     }
-    quint32 textId(const QString& text);
+    void resolve(qsizetype pendingIndex, RankCell::Previous previous, qint16 position);
 
     qsizetype m_keywordCount = 0;
     qsizetype m_engineCount = 2;
     QList<QDate> m_days;
-    QHash<qint64, qsizetype> m_rowOfDay; // by Julian day
-    QList<quint32> m_cells;
-    QStringList m_texts;
-    QHash<QString, quint32> m_otherTextIds; // texts outside the usual position range
+    QList<RankCell> m_cells;
+    // Per keyword and engine: the row of the cell waiting for its previous answer, or -1.
+    QList<qsizetype> m_pendingRows;
+    qsizetype m_resolvedFirst = -1;
+    qsizetype m_resolvedLast = -1;
 };

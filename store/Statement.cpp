@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -141,4 +143,13 @@ QString Statement::text(int column) const
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     const int size = sqlite3_column_bytes(m_stmt, column);
     return data ? QString::fromUtf8(data, size) : QString();
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    if (!m_stmt)
+        return {};
+    // SQLite ends every text it hands out with a NUL.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return data ? QByteArrayView(data, qsizetype(std::strlen(data))) : QByteArrayView();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -38,6 +39,10 @@ public:
     bool isNull(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The column's text as the database holds it, UTF-8, without a copy: valid until the next
+    // step(). For loops over many rows that only compare or parse a value; the text ends at its
+    // first NUL character, which costs one call into SQLite fewer than asking for its length.
+    QByteArrayView utf8(int column) const;
 
 private:
     void fail();

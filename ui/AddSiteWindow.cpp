@@ -1,11 +1,14 @@
 #include "AddSiteWindow.h"
 #include "ui_AddSiteWindow.h"
 
+#include "KeywordImportCommand.h"
 #include "KeywordLines.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "SiteDomain.h"
 #include "UserTexts.h"
+
+using namespace Qt::StringLiterals;
 
 AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::AddSiteWindow>()), m_database(database)
@@ -24,6 +27,26 @@ AddSiteWindow::AddSiteWindow(RankDatabase& database, QWidget* parent)
     connect(m_ui->列表框1, &QListWidget::itemSelectionChanged, this, &AddSiteWindow::showSelectedKeyword);
     connect(m_ui->按钮4, &QPushButton::clicked, this, &AddSiteWindow::saveSite);
     connect(m_ui->按钮5, &QPushButton::clicked, this, &AddSiteWindow::reject);
+
+    // Below the keyword fields, in the keyword group.
+    auto* importButton = new QPushButton(UserTexts::importFromFileButton(), m_ui->分组框1);
+    importButton->setObjectName(u"导入按钮"_s);
+    importButton->setAutoDefault(false);
+    importButton->setGeometry(16, 112, 232, 26);
+    setTabOrder(m_ui->按钮3, importButton);
+    connect(importButton, &QPushButton::clicked, this, &AddSiteWindow::importKeywords);
+}
+
+void AddSiteWindow::importKeywords()
+{
+    QStringList existing;
+    for (int row = 0; row < m_ui->列表框1->count(); ++row)
+        existing.append(m_ui->列表框1->item(row)->text());
+    const std::optional<KeywordImportResult> read = KeywordImportCommand::chooseAndRead(this, existing);
+    if (!read)
+        return;
+    m_ui->列表框1->addItems(read->keywords);
+    Notices::inform(this, KeywordImportCommand::importedText(*read, int(read->keywords.size())));
 }
 
 AddSiteWindow::~AddSiteWindow() = default;

@@ -33,6 +33,8 @@ private:
     void takePastedLines(const QString& text);
     void changeKeyword();
     void removeKeyword();
+    // "从文件导入": a text or CSV file's keywords join the list.
+    void importKeywords();
     void showSelectedKeyword();
     void saveSite();
     QListWidgetItem* selectedKeyword() const;

@@ -19,7 +19,10 @@ void FitTextDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
 
     const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
-    const int room = option->rect.width() - 2 * margin;
+    int room = option->rect.width() - 2 * margin;
+    // An arrow beside the text takes its width and a margin on either side.
+    if (option->features.testFlag(QStyleOptionViewItem::HasDecoration))
+        room -= option->decorationSize.width() + 2 * margin;
     if (room <= 0 || QFontMetrics(option->font).horizontalAdvance(option->text) <= room)
         return;
 

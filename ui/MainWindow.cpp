@@ -2,16 +2,19 @@
 
 #include "ui_MainWindow.h"
 
+#include "Clock.h"
 #include "CurrentSite.h"
 #include "ElidedLabel.h"
 #include "EngineProfiles.h"
+#include "HistoryExportCommand.h"
 #include "Notices.h"
 #include "RankDatabase.h"
 #include "RankingGridModel.h"
 #include "RankingGridView.h"
-#include "RankingHistoryQuery.h"
 #include "SiteListQuery.h"
+#include "SiteSummaryDialog.h"
 #include "StartHint.h"
+#include "TrendChartDialog.h"
 #include "UserTexts.h"
 
 #include <QDesktopServices>
@@ -22,7 +25,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -59,12 +64,26 @@ MainWindow::MainWindow(RankDatabase& database, QWidget* parent)
     m_ui->状态条1->addWidget(siteCaptionPane);
     m_ui->状态条1->addWidget(m_sitePane, 1);
 
+    // One line per keyword: with thousands of them the list lays itself out without measuring each.
+    m_ui->关键词列表框->setUniformItemSizes(true);
     m_ui->高级表格1->setModel(m_gridModel);
+    m_gridModel->holdReading(true);
     placeStartHint();
     // The keyword list and the grid's keyword columns are in the same order.
     connect(m_ui->关键词列表框, &QListWidget::currentRowChanged, m_ui->高级表格1,
             &RankingGridView::scrollToKeyword);
     setEngines(EngineProfiles::builtIn().select(EngineProfiles::defaultIds()));
+    // An empty grid would say that nothing was ever ranked.
+    connect(m_gridModel, &RankingGridModel::readFailed, this, [this](const QString& error) {
+        Notices::readFailed(this, UserTexts::historyUnreadable(), error);
+    });
+    // A keyword's trend opens from the keyword list (double click or Enter) and from its caption
+    // or any of its cells in the grid.
+    connect(m_ui->关键词列表框, &QListWidget::itemActivated, this, &MainWindow::showTrendOfKeywordItem);
+    connect(m_ui->高级表格1, &QAbstractItemView::activated, this, &MainWindow::showTrendOfColumn);
+    connect(m_ui->高级表格1->headerRows(), &QAbstractItemView::doubleClicked, this,
+            &MainWindow::showTrendOfColumn);
+    addDataMenu();
 
     const QList<QAction*> items = m_ui->工具条1->actions();
     for (QAction* item : items) {
@@ -163,14 +182,34 @@ void MainWindow::setCommands(Commands commands)
     m_commands = std::move(commands);
 }
 
+void MainWindow::addDataMenu()
+{
+    // Added here rather than in the layout file: before the help menu, as the last but one.
+    m_dataMenu = new QMenu(UserTexts::dataMenu(), this);
+    m_dataMenu->setObjectName(u"dataMenu"_s);
+    QAction* helpMenu = menuBar()->actions().isEmpty() ? nullptr : menuBar()->actions().constLast();
+    menuBar()->insertMenu(helpMenu, m_dataMenu);
+
+    QAction* importKeywords = m_dataMenu->addAction(UserTexts::importKeywordsAction());
+    importKeywords->setObjectName(u"importKeywordsAction"_s);
+    connect(importKeywords, &QAction::triggered, this, [this] { run(m_commands.importKeywords); });
+    QAction* exportCsv = m_dataMenu->addAction(UserTexts::exportCsvAction());
+    exportCsv->setObjectName(u"exportCsvAction"_s);
+    connect(exportCsv, &QAction::triggered, this, &MainWindow::exportHistory);
+    m_dataMenu->addSeparator();
+    QAction* trend = m_dataMenu->addAction(UserTexts::trendAction());
+    trend->setObjectName(u"trendAction"_s);
+    connect(trend, &QAction::triggered, this, &MainWindow::showSelectedKeywordTrend);
+    QAction* summary = m_dataMenu->addAction(UserTexts::summaryAction());
+    summary->setObjectName(u"summaryAction"_s);
+    connect(summary, &QAction::triggered, this, &MainWindow::showSiteSummary);
+}
+
 void MainWindow::setEngines(const QList<EngineProfile>& engines)
 {
-    m_engineKeys.clear();
-    m_engineCaptions.clear();
-    for (const EngineProfile& engine : engines) {
-        m_engineKeys.append(engine.engine);
-        m_engineCaptions.append(engine.caption.isEmpty() ? engine.name : engine.caption);
-    }
+    m_engines.clear();
+    for (const EngineProfile& engine : engines)
+        m_engines.append(EngineLabel::of(engine));
 }
 
 CurrentSite& MainWindow::currentSite() const
@@ -195,10 +234,15 @@ void MainWindow::ShowCurrentSite()
 
     QListWidget* list = m_ui->关键词列表框;
     list->clear();
-    for (const KeywordEntry& keyword : currentSite().keywords) {
-        auto* item = new QListWidgetItem(keyword.text, list);
-        item->setData(Qt::UserRole, keyword.id);
-    }
+    // All rows in one insertion: thousands of keywords one by one take several times as long.
+    const KeywordList& keywords = currentSite().keywords;
+    QStringList texts;
+    texts.reserve(keywords.size());
+    for (const KeywordEntry& keyword : keywords)
+        texts.append(keyword.text);
+    list->addItems(texts);
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setData(Qt::UserRole, keywords.at(row).id);
 }
 
 void MainWindow::ShowSiteStatus()
@@ -219,12 +263,88 @@ void MainWindow::RefreshRankingGrid()
     if (site.siteId != m_gridSiteId)
         m_ui->高级表格1->forgetPosition();
     m_gridSiteId = site.siteId;
-    RankingHistoryQuery::Result read =
-        RankingHistoryQuery::read(m_database.connection(), site.siteId, site.keywords, m_engineKeys);
-    m_gridModel->setHistory(site.keywords, m_engineCaptions, std::move(read.history));
-    // An empty grid would say that nothing was ever ranked.
-    if (!read.ok())
-        Notices::readFailed(this, UserTexts::historyUnreadable(), read.error);
+    m_gridModel->showSite(m_database.connection(), site.siteId, site.keywords, m_engines);
+    if (m_onScreen)
+        readFirstDaysSoon();
+}
+
+void MainWindow::readFirstDaysSoon()
+{
+    // The views ask for days as they show; the first page is asked for here as well, whatever
+    // the views do.
+    QMetaObject::invokeMethod(
+        m_gridModel,
+        [model = m_gridModel] {
+            if (model->rowCount() == RankingGridModel::HeaderRowCount)
+                model->fetchMore({});
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window is painted as it is exposed; the history is read after that.
+    if (!m_onScreen && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void MainWindow::showKeywordTrend(const KeywordEntry& keyword)
+{
+    auto* dialog =
+        new TrendChartDialog(m_database.connection(), keyword, m_engines, m_database.clock().today(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainWindow::showSelectedKeywordTrend()
+{
+    const QList<QListWidgetItem*> selected = m_ui->关键词列表框->selectedItems();
+    QListWidgetItem* item = selected.isEmpty() ? m_ui->关键词列表框->currentItem() : selected.constFirst();
+    if (!item) {
+        Notices::inform(this, UserTexts::selectKeywordForTrend());
+        return;
+    }
+    showTrendOfKeywordItem(item);
+}
+
+void MainWindow::showTrendOfKeywordItem(const QListWidgetItem* item)
+{
+    const qint64 id = item->data(Qt::UserRole).toLongLong();
+    for (const KeywordEntry& keyword : std::as_const(currentSite().keywords)) {
+        if (keyword.id == id) {
+            showKeywordTrend(keyword);
+            return;
+        }
+    }
+}
+
+void MainWindow::showTrendOfColumn(const QModelIndex& index)
+{
+    // Row 0 holds the captions; the day rows below hold the keyword's cells.
+    if (!index.isValid() || index.row() == 1)
+        return;
+    const qsizetype keyword = m_gridModel->keywordAt(index.column());
+    if (keyword >= 0)
+        showKeywordTrend(m_gridModel->keyword(keyword));
+}
+
+void MainWindow::showSiteSummary()
+{
+    const CurrentSite& site = currentSite();
+    if (site.siteId == 0) {
+        Notices::inform(this, UserTexts::chooseCurrentSiteFirst());
+        return;
+    }
+    auto* dialog = new SiteSummaryDialog(m_database.connection(), site.siteId, site.siteName, m_engines,
+                                         m_database.clock().today(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainWindow::exportHistory()
+{
+    HistoryExportCommand(this, m_database, m_engines).run();
 }
 
 void MainWindow::OpenSupportForum()
@@ -239,6 +359,13 @@ void MainWindow::OpenSupportForum()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_onScreen && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_onScreen = true;
+        windowHandle()->removeEventFilter(this);
+        m_gridModel->holdReading(false);
+        readFirstDaysSoon();
+    }
     // A label with a link wants a second Tab before Enter follows the link. Moving on to the link
     // as soon as the label gets the focus makes one Tab enough, and shows where the focus is.
     if (watched == m_ui->超级链接框1 && event->type() == QEvent::FocusIn) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "EngineLabel.h"
 #include "EngineProfile.h"
+#include "KeywordEntry.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -12,6 +14,8 @@
 
 class ElidedLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class RankDatabase;
 class RankingGridModel;
 class RankingGridView;
@@ -48,6 +52,8 @@ public:
         std::function<void()> selectSite;
         // "引擎设置"; the grid is refreshed once it has returned (its engine columns may change).
         std::function<void()> engineSettings;
+        // "导入关键词"; like addKeyword, it keeps the keyword list and the grid up to date itself.
+        std::function<void()> importKeywords;
     };
 
     // Toolbar item indexes, separators included.
@@ -65,6 +71,7 @@ public:
     void setCommands(Commands commands);
     // The engines whose positions the grid shows, in column order (the default engines unless set).
     void setEngines(const QList<EngineProfile>& engines);
+    const QList<EngineLabel>& engines() const { return m_engines; }
     // The user guide that "技术支持" and the forum menu item open.
     void setGuideUrl(const QUrl& url) { m_guideUrl = url; }
     QUrl guideUrl() const { return m_guideUrl; }
@@ -75,8 +82,17 @@ public:
     void ShowCurrentSite();
     // Writes only the status bar's site text, e.g. after the keyword count changed.
     void ShowSiteStatus();
-    // Rebuilds the history grid from the database for the current site's keywords.
+    // Lays the history grid out anew for the current site's keywords and the engines. The grid
+    // reads its days from the database afterwards, newest first, as the event loop runs and the
+    // user scrolls: the window never waits for the history.
     void RefreshRankingGrid();
+    // "排名趋势" of the keyword (one of the current site's), over the engines; opens without
+    // blocking and closes itself.
+    void showKeywordTrend(const KeywordEntry& keyword);
+    // "排名概况" of the current site.
+    void showSiteSummary();
+    // "导出CSV" of the current site's history.
+    void exportHistory();
     // While no site is current, the grid's place says what to do next: add a site when there is
     // none, else choose one. Called at start-up and after every site command.
     void updateStartHint();
@@ -91,6 +107,8 @@ public:
     RankingGridView* rankingGrid() const;
     RankingGridModel* rankingGridModel() const { return m_gridModel; }
     StartHint* startHint() const { return m_startHint; }
+    // "数据": keyword import, CSV export and the charts.
+    QMenu* dataMenu() const { return m_dataMenu; }
 
 public Q_SLOTS:
     // Runs the command of toolbar item index (0 to 5); the separators 2 and 4 do nothing.
@@ -98,10 +116,18 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static void run(const std::function<void()>& command);
     void placeStartHint();
+    void addDataMenu();
+    // The trend of the keyword selected in the keyword list, or a word about selecting one.
+    void showSelectedKeywordTrend();
+    void showTrendOfKeywordItem(const QListWidgetItem* item);
+    // Reads the grid's first page of days with the next turn of the event loop.
+    void readFirstDaysSoon();
+    void showTrendOfColumn(const QModelIndex& index);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     RankDatabase& m_database;
@@ -109,9 +135,11 @@ private:
     ElidedLabel* m_sitePane;
     StartHint* m_startHint;
     qint64 m_gridSiteId = -1;
+    QMenu* m_dataMenu = nullptr;
+    // Whether the window has been on screen: the grid reads no history before.
+    bool m_onScreen = false;
     Commands m_commands;
-    QStringList m_engineKeys;
-    QStringList m_engineCaptions;
+    QList<EngineLabel> m_engines;
     QUrl m_guideUrl;
     std::function<bool(const QUrl&)> m_openUrl;
 };

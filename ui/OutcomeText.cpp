@@ -1,5 +1,6 @@
 #include "OutcomeText.h"
 
+#include "BlockKinds.h"
 #include "RankingRun.h"
 
 #include <QHash>
@@ -126,6 +127,30 @@ QString OutcomeText::reason(const Outcome& outcome)
         return u"已跳过此引擎"_s;
     }
     return outcome.detail;
+}
+
+QString OutcomeText::storedFailure(const QString& engineName, RankOutcome outcome, const QString& detail)
+{
+    switch (outcome) {
+    case RankOutcome::Found:
+    case RankOutcome::NotFound:
+        return {};
+    case RankOutcome::Blocked: {
+        if (const auto kind = BlockKinds::fromKey(detail))
+            return u"%1拦截了查询（%2）"_s.arg(engineName, blockKind(*kind));
+        if (!detail.isEmpty())
+            return u"%1拦截了查询（%2）"_s.arg(engineName, detail);
+        return u"%1拦截了查询"_s.arg(engineName);
+    }
+    case RankOutcome::Unparseable:
+        return u"%1的结果页无法识别（可能是验证码页面，或页面格式已改变）"_s.arg(engineName);
+    case RankOutcome::NetworkError:
+        return detail.isEmpty() ? u"无法连接%1"_s.arg(engineName)
+                                : u"无法连接%1：%2"_s.arg(engineName, detail);
+    case RankOutcome::Failed:
+        break;
+    }
+    return detail.isEmpty() ? u"查询失败"_s : u"查询失败：%1"_s.arg(detail);
 }
 
 QString OutcomeText::failureLine(const TaskResult& result)

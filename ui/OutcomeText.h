@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Outcome.h"
+#include "RankOutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,10 @@ QString reason(const Outcome& outcome);
 QString httpFailure(const HttpFailure& failure);
 // A block kind: "验证码", "访问过于频繁"...
 QString blockKind(EngineProfile::BlockKind kind);
+// A failed check as the history keeps it, e.g. "百度拦截了查询（验证码）". engineName is the
+// engine's name for sentences; detail is the stored one: a block kind ("captcha") for a block,
+// the failure's own words otherwise.
+QString storedFailure(const QString& engineName, RankOutcome outcome, const QString& detail);
 // One line of a run's failure list: engine, keyword, page and reason.
 QString failureLine(const TaskResult& result);
 // What went wrong in a run, one line per engine and cause, e.g.

@@ -1,20 +1,30 @@
 #include "RankingGridModel.h"
 
+#include "OutcomeText.h"
+#include "RankAppearance.h"
+#include "RankDetailsQuery.h"
+#include "RankMarks.h"
+#include "UserTexts.h"
+
 using namespace Qt::StringLiterals;
 
 RankingGridModel::RankingGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RankingGridModel::setHistory(const KeywordList& keywords, const QStringList& engineCaptions,
-                                  RankingHistory history)
+RankingGridModel::~RankingGridModel() = default;
+
+void RankingGridModel::showSite(Connection& connection, qint64 siteId, const KeywordList& keywords,
+                                const QList<EngineLabel>& engines)
 {
     beginResetModel();
     m_laidOut = true;
-    m_engineCaptions = engineCaptions;
-    m_captions.clear();
-    m_captions.reserve(keywords.size());
-    for (const KeywordEntry& keyword : keywords)
-        m_captions.append(keyword.text);
-    m_history = std::move(history);
+    m_connection = &connection;
+    m_keywords = keywords;
+    m_engines = engines;
+    QStringList engineKeys;
+    for (const EngineLabel& engine : engines)
+        engineKeys.append(engine.key);
+    m_pages = std::make_unique<RankingHistoryPages>(connection, siteId, keywords, engineKeys);
+    m_daysShown = 0;
     endResetModel();
 }
 
@@ -24,18 +34,56 @@ QString RankingGridModel::dayText(QDate day)
            QString::number(day.day());
 }
 
+qsizetype RankingGridModel::keywordAt(int column) const
+{
+    if (column < 1 || column >= columnCount() || engineCount() == 0)
+        return -1;
+    return keywordOf(column);
+}
+
 int RankingGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_laidOut)
         return 0;
-    return int(HeaderRowCount + m_history.dayCount());
+    return int(HeaderRowCount + m_daysShown);
 }
 
 int RankingGridModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_laidOut)
         return 0;
-    return int(m_captions.size() * m_engineCaptions.size() + 1);
+    return int(m_keywords.size() * m_engines.size() + 1);
+}
+
+bool RankingGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_readingHeld && m_pages && !m_pages->atEnd();
+}
+
+void RankingGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const RankingHistoryPages::PageRead read = m_pages->readMore(m_limits);
+    const qsizetype days = m_pages->history().dayCount();
+    if (days > m_daysShown) {
+        beginInsertRows({}, int(HeaderRowCount + m_daysShown), int(HeaderRowCount + days - 1));
+        m_daysShown = days;
+        endInsertRows();
+    }
+    // Cells read earlier whose change is known now get their arrows.
+    if (read.resolvedRows && columnCount() > 1) {
+        Q_EMIT dataChanged(index(int(HeaderRowCount + read.resolvedRows->first), 1),
+                           index(int(HeaderRowCount + read.resolvedRows->second), columnCount() - 1),
+                           {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    }
+    if (read.error)
+        Q_EMIT readFailed(read.error->reason);
+}
+
+const RankCell& RankingGridModel::cellAt(int row, int column) const
+{
+    return m_pages->history().cell(row - HeaderRowCount, keywordOf(column), engineOf(column));
 }
 
 QString RankingGridModel::cellText(int row, int column) const
@@ -47,7 +95,7 @@ QString RankingGridModel::cellText(int row, int column) const
         case 1:
             return u"搜索引擎"_s;
         default:
-            return dayText(m_history.day(row - HeaderRowCount));
+            return dayText(m_pages->history().day(row - HeaderRowCount));
         }
     }
     const qsizetype keyword = keywordOf(column);
@@ -55,12 +103,36 @@ QString RankingGridModel::cellText(int row, int column) const
     switch (row) {
     case 0:
         // The caption's cell spans the keyword's columns, so the others stay empty.
-        return engine == 0 ? m_captions.at(keyword) : QString();
+        return engine == 0 ? m_keywords.at(keyword).text : QString();
     case 1:
-        return m_engineCaptions.at(engine);
+        return m_engines.at(engine).caption;
     default:
-        return m_history.position(row - HeaderRowCount, keyword, engine);
+        return RankMarks::positionText(cellAt(row, column));
     }
+}
+
+QString RankingGridModel::cellDescription(int row, int column) const
+{
+    const RankCell& cell = cellAt(row, column);
+    const KeywordEntry& keyword = m_keywords.at(keywordOf(column));
+    const EngineLabel& engine = m_engines.at(engineOf(column));
+    const QDate day = m_pages->history().day(row - HeaderRowCount);
+    UserTexts::CellFacts facts{keyword.text, engine.caption, dayText(day), cell, {}, {}, {}};
+    // The address, time and failure stay in the file until someone asks: one look-up through
+    // the table's unique index.
+    if (!cell.isEmpty() && m_connection) {
+        const RankDetailsQuery::Result read =
+            RankDetailsQuery::read(*m_connection, keyword.id, day, engine.key);
+        if (read.details) {
+            facts.url = read.details->url;
+            facts.checkedAt = read.details->checkedAt;
+            if (cell.isFailure())
+                facts.failure = OutcomeText::storedFailure(engine.name, cell.outcome(), read.details->detail);
+        }
+    }
+    if (cell.isFailure() && facts.failure.isEmpty())
+        facts.failure = OutcomeText::storedFailure(engine.name, cell.outcome(), {});
+    return UserTexts::rankCellDescription(facts);
 }
 
 QVariant RankingGridModel::data(const QModelIndex& index, int role) const
@@ -69,13 +141,32 @@ QVariant RankingGridModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row();
     const int column = index.column();
+    const bool dayCell = row >= HeaderRowCount && column > 0;
     switch (role) {
     case Qt::DisplayRole:
         return cellText(row, column);
     case Qt::ToolTipRole:
         // A long keyword does not fit over its two narrow columns.
         if (row == 0 && column > 0 && engineOf(column) == 0)
-            return m_captions.at(keywordOf(column));
+            return m_keywords.at(keywordOf(column)).text;
+        if (dayCell)
+            return cellDescription(row, column);
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        if (dayCell)
+            return cellDescription(row, column);
+        return {};
+    case Qt::BackgroundRole:
+        if (dayCell) {
+            const QBrush brush = RankAppearance::background(RankMarks::band(cellAt(row, column)));
+            return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (dayCell) {
+            const QIcon icon = RankAppearance::changeIcon(RankMarks::change(cellAt(row, column)).kind);
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        }
         return {};
     case Qt::TextAlignmentRole:
         if (column == 0 && row >= HeaderRowCount)
@@ -96,7 +187,7 @@ QVariant RankingGridModel::headerData(int section, Qt::Orientation orientation, 
         return cellText(section, 0);
     if (section == 0)
         return u"日期"_s;
-    return QString(m_captions.at(keywordOf(section)) % u' ' % m_engineCaptions.at(engineOf(section)));
+    return QString(m_keywords.at(keywordOf(section)).text % u' ' % m_engines.at(engineOf(section)).caption);
 }
 
 Qt::ItemFlags RankingGridModel::flags(const QModelIndex& index) const

@@ -376,6 +376,311 @@ QString selectAllCells()
     return u"全选"_s;
 }
 
+QString dataMenu()
+{
+    return u"数据(&D)"_s;
+}
+
+QString importKeywordsAction()
+{
+    return u"导入关键词(&I)..."_s;
+}
+
+QString exportCsvAction()
+{
+    return u"导出CSV(&E)..."_s;
+}
+
+QString trendAction()
+{
+    return u"排名趋势(&T)"_s;
+}
+
+QString summaryAction()
+{
+    return u"排名概况(&O)"_s;
+}
+
+QString changeMark(const RankMarks::Change& change)
+{
+    using Kind = RankMarks::Change::Kind;
+    switch (change.kind) {
+    case Kind::Up:
+        return u"↑"_s + QString::number(change.places);
+    case Kind::Down:
+        return u"↓"_s + QString::number(change.places);
+    case Kind::New:
+        return u"新上榜"_s;
+    case Kind::Lost:
+        return u"跌出100名"_s;
+    case Kind::Same:
+        return u"持平"_s;
+    case Kind::First:
+        return u"首次统计"_s;
+    case Kind::None:
+    case Kind::Unknown:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+QString placeText(const RankCell& cell)
+{
+    return cell.isFound() ? u"第 %1 名"_s.arg(cell.position) : u"100 名以外"_s;
+}
+
+QString previousText(const RankCell& cell)
+{
+    switch (cell.previous) {
+    case RankCell::Previous::Found:
+        return u"上次第 %1 名"_s.arg(cell.previousPosition);
+    case RankCell::Previous::NotFound:
+        return u"上次 100 名以外"_s;
+    case RankCell::Previous::None:
+    case RankCell::Previous::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString rankCellDescription(const CellFacts& facts)
+{
+    QStringList lines{facts.keyword + u" · "_s + facts.engineCaption + u" · "_s + facts.day};
+    const RankCell& cell = facts.cell;
+    if (cell.isEmpty()) {
+        lines.append(u"当天没有统计"_s);
+        return lines.join(u'\n');
+    }
+    if (cell.isAnswer()) {
+        QString rank = u"排名："_s + placeText(cell);
+        QStringList change;
+        if (const QString mark = changeMark(RankMarks::change(cell)); !mark.isEmpty())
+            change.append(mark);
+        if (const QString previous = previousText(cell); !previous.isEmpty())
+            change.append(previous);
+        if (!change.isEmpty())
+            rank += u"（"_s + change.join(u"，"_s) + u"）"_s;
+        lines.append(rank);
+        if (!facts.url.isEmpty())
+            lines.append(u"网址："_s + facts.url);
+    }
+    if (facts.checkedAt.isValid()) {
+        const QDate day = facts.checkedAt.date();
+        lines.append(u"统计时间：%1-%2-%3 %4"_s.arg(day.year())
+                         .arg(day.month())
+                         .arg(day.day())
+                         .arg(facts.checkedAt.time().toString(u"HH:mm"_s)));
+    }
+    lines.append(u"结果："_s + (cell.isAnswer() ? RankOutcomes::displayText(cell.outcome()) : facts.failure));
+    return lines.join(u'\n');
+}
+
+QString trendTitle(const QString& keyword)
+{
+    return u"排名趋势 - "_s + keyword;
+}
+
+QString summaryTitle(const QString& siteName)
+{
+    return u"排名概况 - "_s + siteName;
+}
+
+QString periodLabel()
+{
+    return u"时间范围(&P):"_s;
+}
+
+QString periodDays(int days)
+{
+    return u"最近 %1 天"_s.arg(days);
+}
+
+QString periodAll()
+{
+    return u"全部"_s;
+}
+
+QString engineLabel()
+{
+    return u"搜索引擎(&E):"_s;
+}
+
+QString dayAxis()
+{
+    return u"日期"_s;
+}
+
+QString positionAxis()
+{
+    return u"排名"_s;
+}
+
+QString keywordCountAxis()
+{
+    return u"关键词数"_s;
+}
+
+QString notFoundBand()
+{
+    return u"100+"_s;
+}
+
+QString topCount(int top)
+{
+    return u"前 %1 名"_s.arg(top);
+}
+
+QString trendPoint(const QString& engineCaption, const QString& day, std::optional<int> position,
+                   const QString& url)
+{
+    QString text =
+        engineCaption + u" "_s + day + u"："_s + (position ? u"第 %1 名"_s.arg(*position) : u"100 名以外"_s);
+    if (!url.isEmpty())
+        text += u"\n"_s + url;
+    return text;
+}
+
+QString noTrendData()
+{
+    return u"这段时间没有排名记录。"_s;
+}
+
+QString selectKeywordForTrend()
+{
+    return u"请先在关键词列表里选择一个关键词。"_s;
+}
+
+QString trendUnreadable()
+{
+    return u"排名趋势读取失败"_s;
+}
+
+QString exportCsvTitle()
+{
+    return u"导出CSV"_s;
+}
+
+QString csvFilter()
+{
+    return u"CSV 文件 (*.csv)"_s;
+}
+
+QString exportFileName(const QString& siteName, QDate day)
+{
+    // Characters Windows does not allow in file names become "_".
+    QString name = siteName.trimmed();
+    for (QChar& c : name) {
+        if (QStringView(u"\\/:*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = u'_';
+    }
+    if (name.isEmpty())
+        name = u"网站"_s;
+    return name + u"-排名历史-"_s + day.toString(u"yyyyMMdd"_s) + u".csv"_s;
+}
+
+QString exportProgress()
+{
+    return u"正在导出排名历史……"_s;
+}
+
+QString cancel()
+{
+    return u"取消"_s;
+}
+
+QString exportDone(qint64 rows, const QString& path)
+{
+    return u"已导出 %1 条排名记录到：\n%2"_s.arg(rows).arg(path);
+}
+
+QString exportFailed(const QString& error)
+{
+    return u"导出失败，没有写入文件。\n错误信息："_s + error;
+}
+
+QString exportCancelled()
+{
+    return u"导出已取消，没有写入文件。"_s;
+}
+
+QString importKeywordsTitle()
+{
+    return u"导入关键词"_s;
+}
+
+QString keywordFileFilter()
+{
+    return u"关键词文件 (*.txt *.csv);;所有文件 (*)"_s;
+}
+
+QString keywordFileUnreadable(const QString& path, const QString& error)
+{
+    return u"无法读取文件 %1。\n错误信息：%2"_s.arg(path, error);
+}
+
+QString importFromFileButton()
+{
+    return u"从文件导入(&I)..."_s;
+}
+
+QString keywordsImported(const ImportCounts& counts)
+{
+    QStringList reasons;
+    if (counts.blankLines > 0)
+        reasons.append(u"空行 %1"_s.arg(counts.blankLines));
+    if (counts.duplicates > 0)
+        reasons.append(u"重复 %1"_s.arg(counts.duplicates));
+    if (counts.withLineBreak > 0)
+        reasons.append(u"含换行 %1"_s.arg(counts.withLineBreak));
+    if (counts.unreadable > 0)
+        reasons.append(u"无法识别 %1"_s.arg(counts.unreadable));
+    const int skipped = counts.blankLines + counts.duplicates + counts.withLineBreak + counts.unreadable;
+    if (skipped == 0)
+        return u"已导入 %1 个关键词。"_s.arg(counts.added);
+    return u"已导入 %1 个关键词，跳过 %2 个（%3）。"_s.arg(counts.added)
+        .arg(skipped)
+        .arg(reasons.join(u"，"_s));
+}
+
+QString keywordsNotImported()
+{
+    return u"关键词没有导入"_s;
+}
+
+QString cliExportDone(qint64 rows, const QString& path)
+{
+    return u"已导出 %1 条排名记录到 %2"_s.arg(rows).arg(path);
+}
+
+QString cliSiteNotFound(const QString& domain)
+{
+    return u"找不到域名为 %1 的网站"_s.arg(domain);
+}
+
+QString cliNoCurrentSite()
+{
+    return u"没有当前网站，请用 --site 指定网站的域名"_s;
+}
+
+QString cliCannotWrite(const QString& path, const QString& error)
+{
+    return u"无法写入文件 %1：%2"_s.arg(path, error);
+}
+
+QString cliHistoryUnreadable(const QString& error)
+{
+    return u"排名历史读取失败：%1"_s.arg(error);
+}
+
+QString cliSitesUnreadable(const QString& error)
+{
+    return u"网站列表读取失败：%1"_s.arg(error);
+}
+
 QString pleaseWait()
 {
     return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "Connection.h"
+#include "RankCell.h"
+#include "RankMarks.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Every sentence and title the windows show, written once. Chinese, as the user reads them.
 namespace UserTexts {
@@ -103,6 +109,79 @@ QString engineSettingsNotSaved();
 QString historyUnreadable();
 QString copyCells();
 QString selectAllCells();
+
+QString dataMenu();
+QString importKeywordsAction();
+QString exportCsvAction();
+QString trendAction();
+QString summaryAction();
+
+// The history grid's cells: what a tooltip and a screen reader say about one. The change since
+// the previous answer reads "↑3", "↓2"...; empty when there is nothing to compare.
+QString changeMark(const RankMarks::Change& change);
+struct CellFacts
+{
+    QString keyword;
+    QString engineCaption;
+    QString day;
+    RankCell cell;
+    QString url;
+    QDateTime checkedAt;
+    QString failure; // why the check failed, for a cell that holds a failure
+};
+QString rankCellDescription(const CellFacts& facts);
+
+// Charts
+QString trendTitle(const QString& keyword);
+QString summaryTitle(const QString& siteName);
+QString periodLabel();
+QString periodDays(int days);
+QString periodAll();
+QString engineLabel();
+QString dayAxis();
+QString positionAxis();
+QString keywordCountAxis();
+QString notFoundBand();
+QString topCount(int top);
+QString trendPoint(const QString& engineCaption, const QString& day, std::optional<int> position,
+                   const QString& url);
+QString noTrendData();
+QString selectKeywordForTrend();
+QString trendUnreadable();
+
+// Exporting the history
+QString exportCsvTitle();
+QString csvFilter();
+QString exportFileName(const QString& siteName, QDate day);
+QString exportProgress();
+QString cancel();
+QString exportDone(qint64 rows, const QString& path);
+QString exportFailed(const QString& error);
+QString exportCancelled();
+
+// Importing keywords
+QString importKeywordsTitle();
+QString keywordFileFilter();
+QString keywordFileUnreadable(const QString& path, const QString& error);
+QString importFromFileButton();
+struct ImportCounts
+{
+    int added = 0;
+    int blankLines = 0;
+    int duplicates = 0;    // in the file, or already the site's
+    int withLineBreak = 0; // a CSV field spanning lines
+    int unreadable = 0;    // characters the file's encoding could not give
+};
+QString keywordsImported(const ImportCounts& counts);
+QString keywordsNotImported();
+
+// Command line
+QString cliExportDone(qint64 rows, const QString& path);
+QString cliSiteNotFound(const QString& domain);
+QString cliNoCurrentSite();
+QString cliCannotWrite(const QString& path, const QString& error);
+QString cliHistoryUnreadable(const QString& error);
+QString cliSitesUnreadable(const QString& error);
 
 // Ranking run
 QString pleaseWait();

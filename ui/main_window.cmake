@@ -1,9 +1,11 @@
 # The main window and its ranking history grid.
 target_sources(keyrank_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ElidedLabel.cpp ${CMAKE_CURRENT_LIST_DIR}/ElidedLabel.h
+    ${CMAKE_CURRENT_LIST_DIR}/EngineLabel.h
     ${CMAKE_CURRENT_LIST_DIR}/FitTextDelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/FitTextDelegate.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindow.ui
+    ${CMAKE_CURRENT_LIST_DIR}/RankAppearance.cpp ${CMAKE_CURRENT_LIST_DIR}/RankAppearance.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridAccessible.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridAccessible.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridAccessibleCell.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridAccessibleCell.h
     ${CMAKE_CURRENT_LIST_DIR}/RankingGridCopy.cpp ${CMAKE_CURRENT_LIST_DIR}/RankingGridCopy.h

@@ -159,7 +159,9 @@ void AppStartupTest::olderFileIsBackedUpAndUpgraded()
     QCOMPARE(MessageBox::shown().size(), 1);
     QVERIFY(MessageBox::shown().at(0).text.contains(db.path() + u".bak-0-20261208"_s));
     QVERIFY(QFileInfo::exists(db.path() + u".bak-0-20261208"_s));
-    QCOMPARE(window.rankingGridModel()->rowCount(), 3);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.rankingGridModel()->rowCount(), 3);
     QVERIFY(!context.isReadOnly());
 }
 
@@ -248,13 +250,18 @@ void AppStartupTest::currentSiteWithHistory()
     const qint64 site = db.addSite(u"我的网站"_s, u"www.example.com"_s, {}, true);
     const qint64 first = db.addKeyword(site, u"英语培训"_s);
     const qint64 second = db.addKeyword(site, u"seo"_s);
-    db.addRecord(first, u"2026-12-07"_s, u"3"_s, u"100+"_s);
-    db.addRecord(second, u"2026-12-08"_s, u"1"_s, u"2"_s);
+    db.addRank(first, QDate(2026, 12, 7), u"google"_s, u"found"_s, 3);
+    db.addRank(first, QDate(2026, 12, 7), u"baidu"_s, u"not-found"_s);
+    db.addRank(second, QDate(2026, 12, 8), u"google"_s, u"found"_s, 1);
+    db.addRank(second, QDate(2026, 12, 8), u"baidu"_s, u"found"_s, 2);
     db.connection().close();
 
     AppContext context(db.path(), std::make_unique<FixedClock>(QDate(2026, 12, 8)));
     MainWindow window(context.database());
     QVERIFY(context.startUp(window));
+    // Laid out for the site, but no day is read before the window is on screen.
+    QCOMPARE(window.rankingGridModel()->rowCount(), 2);
+    QCOMPARE(window.rankingGridModel()->columnCount(), 5);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -264,7 +271,7 @@ void AppStartupTest::currentSiteWithHistory()
     QCOMPARE(window.keywordList()->count(), 2);
     QCOMPARE(window.keywordList()->item(1)->text(), u"seo"_s);
     const QAbstractItemModel* grid = window.rankingGridModel();
-    QCOMPARE(grid->rowCount(), 4);
+    QTRY_COMPARE(grid->rowCount(), 4);
     QCOMPARE(grid->columnCount(), 5);
     QCOMPARE(grid->index(2, 0).data().toString(), u"2026-12-8"_s);
     QCOMPARE(grid->index(3, 1).data().toString(), u"3"_s);

@@ -5,6 +5,9 @@
 #include "ScheduleLines.h"
 #include "TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void oneSiteByItsDomain();
     void couldNotStart_data();
     void couldNotStart();
+    void exportsASitesHistory();
 };
 
 void TestCommandLine::wanted_data()
@@ -147,7 +151,7 @@ void TestCommandLine::options_data()
                                            << QStringList{} << false << QString() << u"--site"_s;
     QTest::newRow("a choice of sites but nothing to do")
         << QStringList{u"--all-sites"_s} << int(Mode::Invalid) << QStringList{} << false << QString()
-        << u"请给出 --run、--retry-failed 或 --print-schedule"_s;
+        << u"请给出 --run、--retry-failed、--print-schedule 或 --export-csv"_s;
     QTest::newRow("schedule") << QStringList{u"--print-schedule"_s, u"7:05"_s, u"--all-sites"_s}
                               << int(Mode::PrintSchedule) << QStringList{u"--all-sites"_s} << false
                               << QString() << QString();
@@ -319,6 +323,30 @@ void TestCommandLine::couldNotStart()
     QVERIFY(ran.out.isEmpty());
     QVERIFY(f.engines.queries().isEmpty());
     QCOMPARE(f.db.count(u"t_order"_s), 0);
+}
+
+void TestCommandLine::exportsASitesHistory()
+{
+    CommandFixture f;
+    f.addTwoSites();
+    QCOMPARE(f.run({u"--run"_s, u"--all-sites"_s}).status, 0);
+    const QString path = QDir(f.db.folder()).filePath(u"乙.csv"_s);
+
+    const Ran exported = f.run({u"--export-csv"_s, path, u"--site"_s, u"YI-flowers.cn"_s});
+    QCOMPARE(exported.status, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // Excel reads the Chinese right
+    QVERIFY(bytes.contains(u"百合"_s.toUtf8()));
+    QVERIFY(!bytes.contains(u"鲜花"_s.toUtf8())); // another site's keyword
+
+    // Nothing to export from: said, and nothing written.
+    const Ran unknown = f.run({u"--export-csv"_s, path + u"2"_s, u"--site"_s, u"nowhere.cn"_s});
+    QCOMPARE(unknown.status, 2);
+    QVERIFY(!unknown.err.isEmpty());
+    QVERIFY(!QFileInfo::exists(path + u"2"_s));
+    QCOMPARE(f.run({u"--export-csv"_s, path, u"--run"_s}).status, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -336,6 +336,9 @@ void TestRankingRun::gridShowsTheRunAfterTheDialogCloses()
     MainWindow window(context.database());
     QVERIFY(context.startUp(window));
     MainWindowCommands commands(context, window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.rankingGridModel()->canFetchMore({}));
     QCOMPARE(window.rankingGridModel()->rowCount(), 2); // headers only
 
     window.onToolbarItemClicked(MainWindow::RankItem); // modal until the run is done
@@ -343,7 +346,8 @@ void TestRankingRun::gridShowsTheRunAfterTheDialogCloses()
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().at(0).text, Done);
     const RankingGridModel* grid = window.rankingGridModel();
-    QCOMPARE(grid->rowCount(), 3);
+    // The grid reads the day's row once the event loop runs again.
+    QTRY_COMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->columnCount(), 5);
     auto cell = [grid](int row, int column) { return grid->index(row, column).data().toString(); };
     QCOMPARE(cell(2, 0), u"2026-12-8"_s);

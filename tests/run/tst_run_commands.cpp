@@ -49,7 +49,9 @@ struct ProgramFixture
         if (!context->startUp(*window))
             return false;
         commands = std::make_unique<MainWindowCommands>(*context, *window);
-        return true;
+        // The grid reads its days only once the window is on screen.
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
     }
 
     // Runs a command as the user would choose it; the run's window is modal, so this returns when
@@ -153,7 +155,7 @@ void TestRunCommands::allSitesRankEachSiteByItsOwnDomain()
     QCOMPARE(f.baidu(f.db.keywordId(c, u"兰花"_s)), u"100+"_s);
     QCOMPARE(f.db.count(u"t_order"_s), 5);
     // The grid shows the current site's day afterwards.
-    QCOMPARE(f.window->rankingGridModel()->rowCount(), 3);
+    QTRY_COMPARE(f.window->rankingGridModel()->rowCount(), 3);
     QCOMPARE(f.window->rankingGridModel()->index(2, 1).data().toString(), u"3"_s);
 }
 
@@ -168,12 +170,12 @@ void TestRunCommands::retryAsksOnlyWhatHasNoPositionToday()
     f.db.addRecord(flowers, Today, u"3"_s, u"100+"_s);
     f.db.addRecord(roses, Today, u"5"_s, QVariant()); // Baidu failed this morning
     f.db.addRecord(lilies, Today.addDays(-1), u"9"_s, u"9"_s);
-    f.db.addCheck(flowers, Today, u"google"_s, u"3"_s);
-    f.db.addCheck(flowers, Today, u"baidu"_s, u"100+"_s);
-    f.db.addCheck(roses, Today, u"google"_s, u"5"_s);
-    f.db.addCheck(roses, Today, u"baidu"_s, QString());
-    f.db.addCheck(lilies, Today.addDays(-1), u"google"_s, u"9"_s);
-    f.db.addCheck(lilies, Today.addDays(-1), u"baidu"_s, u"9"_s);
+    f.db.addRank(flowers, Today, u"google"_s, u"found"_s, 3);
+    f.db.addRank(flowers, Today, u"baidu"_s, u"not-found"_s);
+    f.db.addRank(roses, Today, u"google"_s, u"found"_s, 5);
+    f.db.addRank(roses, Today, u"baidu"_s, u"network-error"_s);
+    f.db.addRank(lilies, Today.addDays(-1), u"google"_s, u"found"_s, 9);
+    f.db.addRank(lilies, Today.addDays(-1), u"baidu"_s, u"found"_s, 9);
     // Had 鲜花 been asked again, it would now be first.
     f.engines.placeLink(FakeEngine::Google, u"鲜花"_s, 1, u"http://flowers.example/"_s);
     f.engines.placeLink(FakeEngine::Baidu, u"玫瑰"_s, 8, u"http://flowers.example/"_s);

@@ -146,9 +146,9 @@ void TestAddSiteWindow::layout()
 void TestAddSiteWindow::tabOrderFollowsTheForm()
 {
     Window w;
-    const QStringList expected{u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"按钮1"_s,
-                               u"列表框1"_s, u"编辑框4"_s, u"按钮2"_s,   u"编辑框5"_s,
-                               u"按钮3"_s,   u"按钮4"_s,   u"按钮5"_s};
+    const QStringList expected{u"编辑框1"_s, u"编辑框2"_s,  u"编辑框3"_s, u"按钮1"_s,
+                               u"列表框1"_s, u"编辑框4"_s,  u"按钮2"_s,   u"编辑框5"_s,
+                               u"按钮3"_s,   u"导入按钮"_s, u"按钮4"_s,   u"按钮5"_s};
     QStringList order;
     QWidget* current = w.edit(1);
     do {

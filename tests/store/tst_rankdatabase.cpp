@@ -375,7 +375,7 @@ void TestRankDatabase::aSitesEnginesAreKeptInOrder()
     QCOMPARE(f.currentSite().engines, (QStringList{u"so360"_s, u"baidu"_s, u"google"_s}));
 
     // Taking an engine off keeps its history; the site's own records go with the site.
-    f.addCheck(f.keywordId(a, u"k"_s), Today, u"so360"_s, u"3"_s);
+    f.addRank(f.keywordId(a, u"k"_s), Today, u"so360"_s, u"found"_s, 3);
     QVERIFY(SiteEngines::write(f.connection(), a, {u"baidu"_s}).isDone());
     QCOMPARE(SiteEngines::read(f.connection(), a).engines, QStringList{u"baidu"_s});
     QCOMPARE(f.count(u"t_rank"_s), 1);

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "RankingHistoryPages.h"
 #include "SchemaFile.h"
 #include "SchemaUpgrade.h"
 #include "Statement.h"
@@ -349,6 +350,7 @@ void TestSchemaUpgrade::gridQueryWalksTheDayIndex_data()
            u"ix_rank_day "
            u"WHERE key_id IN (SELECT ID FROM t_key WHERE site_id = ?) AND \"date\" < ? AND \"date\" >= ? "
            u"ORDER BY \"date\" DESC"_s;
+    QTest::newRow("the grid's page") << RankingHistoryPages::pageSql();
     QTest::newRow("keyword list instead of site")
         << u"SELECT \"date\", key_id, engine, position, outcome FROM t_rank INDEXED BY ix_rank_day "
            u"WHERE key_id IN (?, ?, ?) AND \"date\" < ? ORDER BY \"date\" DESC LIMIT ?"_s;

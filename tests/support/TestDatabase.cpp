@@ -180,14 +180,27 @@ void TestDatabase::addRecord(qint64 keywordId, const QVariant& date, const QVari
          {keywordId, date, google, baidu});
 }
 
-void TestDatabase::addCheck(qint64 keywordId, QDate day, const QString& engine, const QString& position)
+void TestDatabase::addDay(qint64 keywordId, QDate day, const QVariant& google, const QVariant& baidu)
 {
-    const QString outcome = position.isEmpty()    ? u"network-error"_s
-                            : position == u"100+" ? u"not-found"_s
-                                                  : u"found"_s;
-    const QVariant place = outcome == u"found" ? QVariant(position.toInt()) : QVariant();
-    exec(u"INSERT INTO t_rank(key_id, \"date\", engine, position, outcome) VALUES(?, ?, ?, ?, ?)"_s,
-         {keywordId, day, engine, place, outcome});
+    addRecord(keywordId, day, google, baidu);
+    for (const auto& [engine, position] : {std::pair{u"google"_s, google}, std::pair{u"baidu"_s, baidu}}) {
+        if (position.isNull())
+            continue;
+        if (position.toString() == u"100+")
+            addRank(keywordId, day, engine, u"not-found"_s);
+        else
+            addRank(keywordId, day, engine, u"found"_s, position.toInt());
+    }
+}
+
+void TestDatabase::addRank(qint64 keywordId, const QVariant& day, const QString& engine,
+                           const QString& outcome, const QVariant& position, const QString& url,
+                           const QString& detail, const QString& checkedAt)
+{
+    const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    exec(u"INSERT INTO t_rank(key_id, \"date\", engine, outcome, position, url, detail, checked_at) "
+         u"VALUES(?, ?, ?, ?, ?, ?, ?, ?)"_s,
+         {keywordId, day, engine, outcome, position, orNull(url), orNull(detail), orNull(checkedAt)});
 }
 
 bool TestDatabase::makeCurrent(qint64 siteId)

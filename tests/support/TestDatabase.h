@@ -78,9 +78,15 @@ public:
     void addRecord(qint64 keywordId, const QVariant& date, const QVariant& google = QStringLiteral("3"),
                    const QVariant& baidu = QStringLiteral("100+"));
 
-    // One day's check of a keyword on one engine, as a run records it in t_rank: a position text
-    // "1".."99" is found there, "100+" not found, an empty one a failed check (a network error).
-    void addCheck(qint64 keywordId, QDate day, const QString& engine, const QString& position);
+    // One day's Google and Baidu positions as the program stores them: in t_order, and each given
+    // one ("1".."99", or "100+" for not found) in t_rank. A null position leaves that engine out.
+    void addDay(qint64 keywordId, QDate day, const QVariant& google, const QVariant& baidu);
+
+    // One check as t_rank holds it. outcome is the stored key: "found" (give the position),
+    // "not-found", "blocked", "network-error"...
+    void addRank(qint64 keywordId, const QVariant& day, const QString& engine, const QString& outcome,
+                 const QVariant& position = {}, const QString& url = {}, const QString& detail = {},
+                 const QString& checkedAt = {});
 
     // Marks the site as the only current one in the file and loads it, as the program does at
     // start-up; false (and the test failed) when it could not be loaded.

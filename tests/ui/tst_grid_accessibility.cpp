@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "RankingGridAccessible.h"
+#include "RankingGridModel.h"
 #include "RankingGridView.h"
 #include "TestDatabase.h"
 
@@ -43,17 +44,19 @@ void GridAccessibilityTest::init()
     const qint64 site = m_db->addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 first = m_db->addKeyword(site, u"英语培训"_s);
     const qint64 second = m_db->addKeyword(site, u"seo"_s);
-    m_db->addRecord(first, u"2026-11-30"_s, u"3"_s, u"12"_s);
-    m_db->addRecord(second, u"2026-11-30"_s, u"100+"_s, u"1"_s);
-    m_db->addRecord(first, u"2026-12-08"_s, u"7"_s, u"100+"_s);
-    m_db->addRecord(second, u"2026-12-08"_s, u"2"_s, u"5"_s);
-    m_db->addRecord(first, u"2026-12-07"_s, u"8"_s, u"99"_s);
+    m_db->addDay(first, QDate(2026, 11, 30), u"3"_s, u"12"_s);
+    m_db->addDay(second, QDate(2026, 11, 30), u"100+"_s, u"1"_s);
+    m_db->addDay(first, QDate(2026, 12, 8), u"7"_s, u"100+"_s);
+    m_db->addDay(second, QDate(2026, 12, 8), u"2"_s, u"5"_s);
+    m_db->addDay(first, QDate(2026, 12, 7), u"8"_s, u"99"_s);
     m_window = std::make_unique<MainWindow>(m_db->database());
     m_db->database().LoadCurrentSite();
     m_window->ShowCurrentSite();
     m_window->RefreshRankingGrid();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The days are read once the window is on screen.
+    QTRY_COMPARE(m_window->rankingGridModel()->rowCount(), RankingGridModel::HeaderRowCount + 3);
     m_view = m_window->rankingGrid();
     m_table = QAccessible::queryAccessibleInterface(m_view);
     QVERIFY(m_table && m_table->tableInterface());

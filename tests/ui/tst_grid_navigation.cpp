@@ -55,10 +55,13 @@ struct WideGrid
     {
         for (int k = 0; k < Keywords; ++k) {
             const qint64 id = db.addKeyword(site, u"关键词%1"_s.arg(k));
-            db.exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                    u"INSERT INTO t_order(key_id, \"date\", order_gg, order_bd) "
-                    u"SELECT ?, date('2026-12-08', '-' || i || ' days'), i % 100, '100+' FROM n"_s,
-                    {Days - 1, id});
+            db.exec(
+                u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                u"INSERT INTO t_rank(key_id, \"date\", engine, position, outcome) "
+                u"SELECT ?, date('2026-12-08', '-' || i || ' days'), 'google', i % 100, 'found' FROM n "
+                u"UNION ALL SELECT ?, date('2026-12-08', '-' || i || ' days'), 'baidu', NULL, 'not-found' "
+                u"FROM n"_s,
+                {Days - 1, id, id});
         }
         window = std::make_unique<MainWindow>(db.database());
         db.database().LoadCurrentSite();
@@ -67,6 +70,17 @@ struct WideGrid
         view = window->rankingGrid();
         model = view->model();
         window->show();
+        if (QTest::qWaitForWindowExposed(window.get()))
+            readAllDays();
+    }
+
+    // The grid reads its days a page at a time as the view scrolls; these tests want them all.
+    void readAllDays()
+    {
+        if (!QTest::qWaitFor([this] { return model->rowCount() > RankingGridModel::HeaderRowCount; }))
+            return;
+        while (model->canFetchMore({}))
+            model->fetchMore({});
     }
 
     int frozen() const { return view->dayColumn()->width(); }
@@ -233,7 +247,8 @@ void GridNavigationTest::newDayAppearsAtTheTopAndSelectionFollowsItsDay()
     const QStringList selected = g.selectedTexts();
 
     // The next day's run adds a row above all others.
-    g.db.addRecord(g.db.keywordId(g.site, u"关键词0"_s), u"2026-12-09"_s, u"1"_s, u"2"_s);
+    g.db.addDay(g.db.keywordId(g.site, u"关键词0"_s), QDate::fromString(u"2026-12-09"_s, Qt::ISODate), u"1"_s,
+                u"2"_s);
     g.window->RefreshRankingGrid();
     QCOMPARE(g.model->rowCount(), 2 + Days + 1);
     QCOMPARE(g.topDay(), top);
@@ -242,9 +257,10 @@ void GridNavigationTest::newDayAppearsAtTheTopAndSelectionFollowsItsDay()
 
     // Seen from the top, the new day shows at the top.
     g.view->scrollToTop();
-    g.db.addRecord(g.db.keywordId(g.site, u"关键词0"_s), u"2026-12-10"_s, u"1"_s, u"2"_s);
+    g.db.addDay(g.db.keywordId(g.site, u"关键词0"_s), QDate::fromString(u"2026-12-10"_s, Qt::ISODate), u"1"_s,
+                u"2"_s);
     g.window->RefreshRankingGrid();
-    QCOMPARE(g.topDay(), u"2026-12-10"_s);
+    QTRY_COMPARE(g.topDay(), u"2026-12-10"_s);
 }
 
 void GridNavigationTest::anotherSiteStartsAtTheTopLeft()
@@ -255,7 +271,7 @@ void GridNavigationTest::anotherSiteStartsAtTheTopLeft()
     for (int k = 0; k < Keywords; ++k) {
         const qint64 id = g.db.addKeyword(other, u"关键词%1"_s.arg(k));
         for (int d = 1; d <= 9; ++d)
-            g.db.addRecord(id, u"2026-11-0%1"_s.arg(d));
+            g.db.addDay(id, QDate(2026, 11, d), u"3"_s, u"100+"_s);
     }
     g.view->horizontalScrollBar()->setValue(400);
     g.view->verticalScrollBar()->setValue(5);
@@ -298,16 +314,18 @@ void GridNavigationTest::copyWritesTheSelectionWithCaptions()
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 first = db.addKeyword(site, u"英语培训"_s);
     const qint64 second = db.addKeyword(site, u"seo"_s);
-    db.addRecord(first, u"2026-11-30"_s, u"3"_s, u"12"_s);
-    db.addRecord(second, u"2026-11-30"_s, u"100+"_s, u"1"_s);
-    db.addRecord(first, u"2026-12-08"_s, u"7"_s, u"100+"_s);
-    db.addRecord(second, u"2026-12-08"_s, u"2"_s, u"5"_s);
-    db.addRecord(first, u"2026-12-07"_s, u"8"_s, u"99"_s);
+    db.addDay(first, QDate(2026, 11, 30), u"3"_s, u"12"_s);
+    db.addDay(second, QDate(2026, 11, 30), u"100+"_s, u"1"_s);
+    db.addDay(first, QDate(2026, 12, 8), u"7"_s, u"100+"_s);
+    db.addDay(second, QDate(2026, 12, 8), u"2"_s, u"5"_s);
+    db.addDay(first, QDate(2026, 12, 7), u"8"_s, u"99"_s);
     MainWindow window(db.database());
     db.database().LoadCurrentSite();
     window.RefreshRankingGrid();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The days are read once the window is on screen.
+    QTRY_COMPARE(window.rankingGridModel()->rowCount(), RankingGridModel::HeaderRowCount + 3);
     RankingGridView* view = window.rankingGrid();
     view->setFocus();
     QGuiApplication::clipboard()->clear();
@@ -328,20 +346,22 @@ void GridNavigationTest::copyWritesTheSelectionWithCaptions()
 
 void GridNavigationTest::copyKeepsEachCellInItsColumn()
 {
-    // Texts written by other tools may hold tabs and line breaks, which would shift cells.
+    // Keywords written by other tools may hold tabs and line breaks, which would shift cells.
     TestDatabase db(QDate(2026, 12, 8));
     const qint64 site = db.addSite(u"示例"_s, u"example.com"_s, {}, true);
     const qint64 keyword = db.addKeyword(site, u"花\t店\n北京"_s);
-    db.addRecord(keyword, u"2026-12-08"_s, u"1\t2"_s, u"3\r\n4"_s);
+    db.addDay(keyword, QDate(2026, 12, 8), u"1"_s, u"3"_s);
     MainWindow window(db.database());
     db.database().LoadCurrentSite();
     window.RefreshRankingGrid();
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.rankingGridModel()->rowCount(), RankingGridModel::HeaderRowCount + 1);
     RankingGridView* view = window.rankingGrid();
     view->selectAll();
     view->copySelection();
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             u"关键词\t花 店 北京\t\n搜索引擎\tGoogle\tBaidu\n2026-12-8\t1 2\t3  4\n"_s);
+             u"关键词\t花 店 北京\t\n搜索引擎\tGoogle\tBaidu\n2026-12-8\t1\t3\n"_s);
 }
 
 QTEST_MAIN(GridNavigationTest)

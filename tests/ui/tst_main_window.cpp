@@ -81,7 +81,7 @@ void MainWindowTest::init()
     auto record = [this](const QString& name) { return [this, name] { m_calls.append(name); }; };
     m_window->setCommands({record(u"addKeyword"_s), record(u"deleteKeyword"_s), record(u"rankKeywords"_s),
                            record(u"addSite"_s), record(u"manageSites"_s), record(u"selectSite"_s),
-                           record(u"engineSettings"_s)});
+                           record(u"engineSettings"_s), record(u"importKeywords"_s)});
 }
 
 void MainWindowTest::cleanup()
@@ -166,11 +166,13 @@ void MainWindowTest::toolbarItems()
 void MainWindowTest::menus()
 {
     const QList<QAction*> top = m_window->menuBar()->actions();
-    QCOMPARE(top.size(), 5);
+    QCOMPARE(top.size(), 6);
     const QList<QPair<QString, QStringList>> expected{
         {u"管理(&G)"_s, {u"添加网站"_s, u"管理网站"_s, QString(), u"退出"_s}},
         {u"选择(&S)"_s, {u"选择网站"_s}},
         {u"统计(&R)"_s, {u"统计排名"_s, u"统计全部网站"_s, u"重试失败项"_s}},
+        {u"数据(&D)"_s,
+         {u"导入关键词(&I)..."_s, u"导出CSV(&E)..."_s, QString(), u"排名趋势(&T)"_s, u"排名概况(&O)"_s}},
         {u"设置(&T)"_s, {u"引擎设置…"_s}},
         {u"帮助(&A)"_s, {u"&B.访问计数支持论坛"_s}},
     };
@@ -321,6 +323,8 @@ void MainWindowTest::menuCommands_data()
     QTest::newRow("manage sites") << u"管理(&G)"_s << u"管理网站"_s << u"manageSites"_s << false;
     QTest::newRow("select site") << u"选择(&S)"_s << u"选择网站"_s << u"selectSite"_s << true;
     QTest::newRow("engine settings") << u"设置(&T)"_s << u"引擎设置…"_s << u"engineSettings"_s << true;
+    QTest::newRow("import keywords") << u"数据(&D)"_s << u"导入关键词(&I)..."_s << u"importKeywords"_s
+                                     << false;
 }
 
 void MainWindowTest::menuCommands()
