@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,7 @@ class TestEngineProfiles : public QObject
 
 private Q_SLOTS:
     void builtInProfiles();
+    void googleThreeWays();
     void todaysProfilesPacePolitely_data();
     void todaysProfilesPacePolitely();
     void oldProfilesKeepTheProgramsRequests_data();
@@ -84,7 +86,8 @@ void TestEngineProfiles::builtInProfiles()
 {
     const EngineProfiles profiles = EngineProfiles::builtIn();
     QVERIFY2(profiles.errors().isEmpty(), qPrintable(profiles.errors().join(u'\n')));
-    QCOMPARE(profiles.ids(), (QStringList{u"baidu"_s, u"baidu-2010"_s, u"google"_s, u"google-2010"_s}));
+    QCOMPARE(profiles.ids(), (QStringList{u"baidu"_s, u"baidu-2010"_s, u"google"_s, u"google-2010"_s,
+                                          u"google-api"_s, u"google-http"_s}));
     // Both ways of asking an engine file their positions under the same engine.
     for (const QString& id : profiles.ids()) {
         const EngineProfile* profile = profiles.find(id);
@@ -98,6 +101,45 @@ void TestEngineProfiles::builtInProfiles()
     QVERIFY(!profiles.find(u"bing"_s));
 }
 
+void TestEngineProfiles::googleThreeWays()
+{
+    const EngineProfiles profiles = EngineProfiles::builtIn();
+    // Google answers plain HTTP with a JavaScript wall: the default asks through a browser.
+    const EngineProfile google = *profiles.find(u"google"_s);
+    QCOMPARE(google.fetchMode, EngineProfile::FetchMode::Browser);
+    QVERIFY(google.browserTimeoutMs > google.request.timeoutMs);
+
+    // The same request and rules over HTTP, which must see the wall for what it is.
+    const EngineProfile http = *profiles.find(u"google-http"_s);
+    QCOMPARE(http.fetchMode, EngineProfile::FetchMode::Http);
+    QCOMPARE(http.request.urlTemplate, google.request.urlTemplate);
+    QCOMPARE(http.page.sentinel, google.page.sentinel);
+    QCOMPARE(http.page.items, google.page.items);
+    QCOMPARE(http.blocked.size(), google.blocked.size());
+    QVERIFY(std::any_of(http.blocked.cbegin(), http.blocked.cend(), [](const EngineProfile::BlockRule& rule) {
+        return rule.kind == BlockKind::JavascriptWall;
+    }));
+
+    // A search API with the user's own key: a refused key and a used-up quota are blocks, never
+    // positions, and the key comes from the settings only.
+    const EngineProfile api = *profiles.find(u"google-api"_s);
+    QCOMPARE(api.fetchMode, EngineProfile::FetchMode::Api);
+    QVERIFY(api.request.urlTemplate.contains(u"{key}"_s));
+    QVERIFY(api.api.key.isEmpty());
+    QCOMPARE(api.api.resultsPath, u"organic_results"_s);
+    QCOMPARE(api.api.linkPath, u"link"_s);
+    QCOMPARE(api.api.positionPath, u"position"_s);
+    QHash<int, BlockKind> byStatus;
+    for (const EngineProfile::BlockRule& rule : api.blocked) {
+        for (int status : rule.statuses)
+            byStatus.insert(status, rule.kind);
+    }
+    QCOMPARE(byStatus.value(401), BlockKind::BadKey);
+    QCOMPARE(byStatus.value(403), BlockKind::BadKey);
+    QCOMPARE(byStatus.value(429), BlockKind::Quota);
+    QVERIFY(api.pacing.stopOnBlock);
+}
+
 void TestEngineProfiles::todaysProfilesPacePolitely_data()
 {
     QTest::addColumn<QString>("id");
@@ -106,6 +148,7 @@ void TestEngineProfiles::todaysProfilesPacePolitely_data()
 
     QTest::newRow("baidu") << u"baidu"_s << 2000 << 5000;
     QTest::newRow("google") << u"google"_s << 5000 << 10000;
+    QTest::newRow("google-http") << u"google-http"_s << 5000 << 10000;
 }
 
 void TestEngineProfiles::todaysProfilesPacePolitely()
