@@ -400,6 +400,32 @@ QString timeLeft(qint64 ms)
     return u"剩余时间：约 %1 小时 %2 分钟"_s.arg(minutes / 60).arg(minutes % 60);
 }
 
+QString verificationTitle()
+{
+    return u"需要人工验证"_s;
+}
+
+QString verificationPrompt(const QString& engineName, bool consent)
+{
+    const QString what =
+        consent ? u"%1 要求先同意它的使用条款。请在下面的页面中点击同意（例如“全部接受”）。"_s
+                : u"%1 要求人工验证。请在下面的页面中按提示完成验证（例如勾选“我不是机器人”）。"_s;
+    return what.arg(engineName) +
+           u"\n页面出现搜索结果后，本窗口会自动关闭，%1 的统计从刚才的关键词继续；"
+           u"也可以点“完成”继续，或点“跳过此引擎”，%1 的其余关键词本次不再统计。其他搜索引擎不受影响。"_s.arg(
+               engineName);
+}
+
+QString verificationDone()
+{
+    return u"完成"_s;
+}
+
+QString verificationSkip()
+{
+    return u"跳过此引擎"_s;
+}
+
 QString writeFailed(const QString& what, const QString& error, const QString& afterwards)
 {
     const QString state = afterwards.isEmpty() ? QString() : u"，"_s + afterwards;
