@@ -1,11 +1,15 @@
 #include "BrowserPage.h"
 
 #include <QAuthenticator>
+#include <QWebEngineSettings>
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, const QString& proxyUser, const QString& proxyPassword,
                          QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    // A request for the site's icon with every result page is one request more for the engine to
+    // count, for an icon nobody sees.
+    settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     connect(this, &QWebEnginePage::loadStarted, this, [this] { m_proxyAnswers = 0; });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this, proxyUser, proxyPassword](const QUrl&, QAuthenticator* authenticator, const QString&) {
