@@ -302,7 +302,9 @@ QString apiKeyNotNeeded()
 QString engineSettingsNote()
 {
     return u"在中国大陆访问 Google 需要代理服务器。代理可以写成 http://主机:端口 或 "
-           u"socks5://用户名:密码@主机:端口。设置保存在 data.mdb 中。"_s;
+           u"socks5://用户名:密码@主机:端口。设置保存在 data.mdb 中。\n"
+           u"使用浏览器内核的配置（如 google）：代理在程序启动后第一次统计时生效，之后更改需要重新启动程序；"
+           u"不能使用带用户名和密码的 SOCKS5 代理，请改用 HTTP 代理。"_s;
 }
 
 QString proxyInvalid(const QString& typed)
