@@ -270,7 +270,7 @@ void TestEngineProfiles::readsEveryKey()
       "pacing": {"concurrency": 3, "pauseSeconds": [0.5, 1.25], "retries": 2, "retryBackoffSeconds": 4,
                  "stopOnBlock": false},
       "api": {"resultsPath": "organic_results", "linkPath": "link", "positionPath": "position",
-              "errorPath": "error.message"},
+              "errorPath": "error.message", "nextPath": "serpapi_pagination.next"},
       "browser": {"timeoutSeconds": 60}
     })";
     QStringList errors;
@@ -321,6 +321,7 @@ void TestEngineProfiles::readsEveryKey()
     QCOMPARE(p.api.linkPath, u"link"_s);
     QCOMPARE(p.api.positionPath, u"position"_s);
     QCOMPARE(p.api.errorPath, u"error.message"_s);
+    QCOMPARE(p.api.nextPath, u"serpapi_pagination.next"_s);
     QCOMPARE(p.browserTimeoutMs, 60000);
 }
 

@@ -547,6 +547,7 @@ void TestRankTask::lockedDatabaseEndsTheRunWithoutStalling()
 void TestRankTask::searchApiAnswers_data()
 {
     QTest::addColumn<QString>("key");        // the one the user entered
+    QTest::addColumn<int>("perPage");        // results on each page
     QTest::addColumn<int>("quota");          // requests the service answers; -1: any
     QTest::addColumn<Outcome::Kind>("kind"); // of the first keyword
     QTest::addColumn<int>("position");
@@ -558,19 +559,23 @@ void TestRankTask::searchApiAnswers_data()
     using Block = EngineProfile::BlockKind;
     using Reason = Outcome::Reason;
     QTest::newRow("the site on page 2 of the JSON answers")
-        << u"s3cret"_s << -1 << Kind::Found << 13 << Block::Captcha << Reason::None << 2 + 2 * 10;
+        << u"s3cret"_s << 10 << -1 << Kind::Found << 13 << Block::Captcha << Reason::None << 2 + 2 * 10;
+    // Short pages are no last page while the service names a next one: no made-up "not found".
+    QTest::newRow("pages of nine results")
+        << u"s3cret"_s << 9 << -1 << Kind::Found << 13 << Block::Captcha << Reason::None << 2 + 2 * 10;
     // A refused key or a spent quota is never a position; asking on would only be refused again.
-    QTest::newRow("a refused key") << u"wrong"_s << -1 << Kind::Blocked << 0 << Block::BadKey
+    QTest::newRow("a refused key") << u"wrong"_s << 10 << -1 << Kind::Blocked << 0 << Block::BadKey
                                    << Reason::EngineBlocked << 1;
     QTest::newRow("the quota runs out on page 2")
-        << u"s3cret"_s << 1 << Kind::Blocked << 0 << Block::Quota << Reason::EngineBlocked << 2;
-    QTest::newRow("no key entered") << QString() << -1 << Kind::Refused << 0 << Block::Captcha
+        << u"s3cret"_s << 10 << 1 << Kind::Blocked << 0 << Block::Quota << Reason::EngineBlocked << 2;
+    QTest::newRow("no key entered") << QString() << 10 << -1 << Kind::Refused << 0 << Block::Captcha
                                     << Reason::MissingApiKey << 0;
 }
 
 void TestRankTask::searchApiAnswers()
 {
     QFETCH(QString, key);
+    QFETCH(int, perPage);
     QFETCH(int, quota);
     QFETCH(Outcome::Kind, kind);
     QFETCH(int, position);
@@ -582,6 +587,7 @@ void TestRankTask::searchApiAnswers()
     QVERIFY(api.start());
     api.placeLink(m_keywords[0].text, 13, SiteLink);
     api.setQuota(quota);
+    api.setResultsPerPage(perPage);
 
     RankingRun run(m_db->database(), *m_fetchers);
     QSignalSpy finished(&run, &RankingRun::finished);

@@ -71,7 +71,7 @@ FakeHttpServer::Response FakeSearchApi::answer(const FakeHttpServer::Request& re
 
     const int start = query.queryItemValue(u"start"_s).toInt();
     QJsonArray results;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= m_perPage; ++i) {
         const int position = start + i;
         const QString link = m_positions.value(keyword) == position
                                  ? m_links.value(keyword)
@@ -79,6 +79,11 @@ FakeHttpServer::Response FakeSearchApi::answer(const FakeHttpServer::Request& re
         results.append(
             QJsonObject{{u"position"_s, i}, {u"title"_s, u"结果 %1"_s.arg(position)}, {u"link"_s, link}});
     }
+    QJsonObject pagination{{u"current"_s, start / 10 + 1}};
+    if (start < 90)
+        pagination.insert(u"next"_s,
+                          QString(m_server.baseUrl() + u"/search.json?start=%1"_s.arg(start + 10)));
     return json(200, {{u"search_metadata"_s, QJsonObject{{u"status"_s, u"Success"_s}}},
-                      {u"organic_results"_s, results}});
+                      {u"organic_results"_s, results},
+                      {u"serpapi_pagination"_s, pagination}});
 }

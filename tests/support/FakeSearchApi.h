@@ -27,6 +27,9 @@ public:
     EngineProfile profile(const QString& key, int requestTimeoutMs = 2000) const;
 
     void placeLink(const QString& keyword, int position, const QString& link);
+    // Results on each page (Google's often number fewer than ten); every page but the tenth names
+    // the next in serpapi_pagination.next.
+    void setResultsPerPage(int results) { m_perPage = results; }
     // Requests answered before the quota is used up; -1: no quota.
     void setQuota(int requests) { m_quota = requests; }
     // Answers the keyword's requests with response instead.
@@ -44,5 +47,6 @@ private:
     QHash<QString, FakeHttpServer::Response> m_scripted;
     QStringList m_keywords;
     int m_quota = -1;
+    int m_perPage = 10;
     int m_answered = 0;
 };
