@@ -19,7 +19,8 @@ const QString MarkStale = u"document.keyrankStale = true;"_s;
 const QString ReadDom = uR"js((function () {
     if (document.keyrankStale)
         return null;
-    return [document.documentElement ? document.documentElement.outerHTML : '', location.href];
+    return [document.documentElement ? document.documentElement.outerHTML : '', location.href,
+            document.readyState];
 })())js"_s;
 
 // Chromium's network errors that mean no connection to the server was made at all.
@@ -200,7 +201,7 @@ void BrowserFetcher::readPage(std::function<void(const Reading&)> then)
             self->m_reading = false;
             const QVariantList dom = value.toList();
             // Still the page before: the navigation has not replaced it yet.
-            if (dom.size() != 2)
+            if (dom.size() != 3)
                 return;
             Reading reading;
             reading.page.url = self->m_url;
@@ -209,6 +210,7 @@ void BrowserFetcher::readPage(std::function<void(const Reading&)> then)
             reading.page.body = dom.at(0).toString().toUtf8();
             reading.page.rendered = true;
             reading.at = QUrl(dom.at(1).toString());
+            reading.parsed = dom.at(2).toString() != u"loading"_s;
             reading.reading = self->m_reader.read(reading.page);
             then(reading);
         });
@@ -278,8 +280,10 @@ void BrowserFetcher::judge(const Reading& reading)
     switch (kind) {
     case PageReading::Kind::Results:
     case PageReading::Kind::Empty:
-        // While something still loads, a page that read the same twice is complete enough.
-        if (m_loaded || sameAsBefore) {
+        // While something still loads (an image, a script's request), a page whose document has
+        // arrived whole and read the same twice is complete enough; one still arriving is not:
+        // its first results are not all of them.
+        if (m_loaded || (reading.parsed && sameAsBefore)) {
             FetchResult result;
             result.page = reading.page;
             result.reachedServer = true;

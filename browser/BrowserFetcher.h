@@ -20,13 +20,12 @@ class QWebEngineLoadingInfo;
 // page over HTTP.
 //
 // A page counts as loaded once the profile's rules recognise it: results or "nothing found"
-// when the page has finished loading, or on two readings in a row while something on it still
-// loads; a block only once it has held for a second after the load (a JavaScript wall is what a
-// browser gets past, by reloading). A page the rules never recognise is handed over as it is
-// when the profile's browser time-out ends, if it loaded at all; else the fetch times out.
-// Redirects are the browser's; an address it ends on that a block rule names (a captcha, a
-// consent page) or that is not the engine's own comes back as a redirect to it, for the task to
-// judge.
+// when the page has finished loading, or, once its document has arrived whole, on two readings
+// in a row while something on it still loads; a block only once it has held for a second after the load (a
+// JavaScript wall is what a browser gets past, by reloading). A page the rules never recognise is handed over
+// as it is when the profile's browser time-out ends, if it loaded at all; else the fetch times out. Redirects
+// are the browser's; an address it ends on that a block rule names (a captcha, a consent page) or that is not
+// the engine's own comes back as a redirect to it, for the task to judge.
 //
 // After a block the page stays live for a person to pass (livePage()). Once the person has got
 // it to the results of the very address the task asked for, the task's next fetch of that
@@ -58,7 +57,8 @@ private:
     {
         FetchedPage page;
         PageReading reading;
-        QUrl at; // where the browser is
+        QUrl at;             // where the browser is
+        bool parsed = false; // the document has arrived whole (readyState past "loading")
     };
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);

@@ -7,11 +7,11 @@
 #include "RankingRun.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QDir>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -100,6 +100,7 @@ private Q_SLOTS:
     void failuresAreTheEnginesNotTheBrowsers_data();
     void failuresAreTheEnginesNotTheBrowsers();
     void aPassedCaptchaResumesTheTaskAndLastsToTheNextRun();
+    void aPageStillArrivingIsNotReadEarly();
 
 private:
     // A browser profile folder no test has used.
@@ -128,7 +129,8 @@ void TestBrowserFetcher::switchesForTheStart_data()
         << u"http://user:secret@10.0.0.1:3128"_s << false
         << (always + QStringList{u"--proxy-server=http://10.0.0.1:3128"_s}) << QStringList{u"secret"_s};
     QTest::newRow("a SOCKS5 proxy") << u"socks5://127.0.0.1:1080"_s << false
-                                    << QStringList{u"--proxy-server=socks5://127.0.0.1:1080"_s} << QStringList{};
+                                    << QStringList{u"--proxy-server=socks5://127.0.0.1:1080"_s}
+                                    << QStringList{};
     // Chromium cannot send a SOCKS5 password: better no start through it than one without it.
     QTest::newRow("a SOCKS5 proxy with a password")
         << u"socks5://user:secret@127.0.0.1:1080"_s << false << always
@@ -207,7 +209,8 @@ void TestBrowserFetcher::theBrowserSpeaksAsTheProfileSays()
     QVERIFY2(agent.contains("Chrome/") && !agent.contains("QtWebEngine"), agent.constData());
     QCOMPARE(search.header("Accept-Language"), "zh-CN,zh;q=0.9,en;q=0.6"_ba);
     const QByteArray cookies = search.header("Cookie");
-    QVERIFY2(cookies.contains("SOCS=CAESHAgBEhIaAB") && cookies.contains("CONSENT=YES+"), cookies.constData());
+    QVERIFY2(cookies.contains("SOCS=CAESHAgBEhIaAB") && cookies.contains("CONSENT=YES+"),
+             cookies.constData());
 }
 
 void TestBrowserFetcher::aConsentPageWithNobodyAtHandIsABlock()
@@ -233,15 +236,15 @@ void TestBrowserFetcher::failuresAreTheEnginesNotTheBrowsers_data()
     QTest::addColumn<HttpFailure::Kind>("failure");
     QTest::addColumn<Outcome::Reason>("rest");
 
-    QTest::newRow("an error status") << "status"_ba << Outcome::Kind::NetworkError << HttpFailure::Kind::HttpStatus
-                                     << Outcome::Reason::Http;
+    QTest::newRow("an error status") << "status"_ba << Outcome::Kind::NetworkError
+                                     << HttpFailure::Kind::HttpStatus << Outcome::Reason::Http;
     // The engine cannot be reached at all: its other keywords are not asked.
-    QTest::newRow("nobody listening") << "nobody"_ba << Outcome::Kind::NetworkError << HttpFailure::Kind::Network
-                                      << Outcome::Reason::EngineUnreachable;
+    QTest::newRow("nobody listening") << "nobody"_ba << Outcome::Kind::NetworkError
+                                      << HttpFailure::Kind::Network << Outcome::Reason::EngineUnreachable;
     // A page the rules never recognise is handed over when the browser's time is up: the layout
     // has changed, which is not "not found".
-    QTest::newRow("a page without results") << "no results"_ba << Outcome::Kind::Unparseable
-                                            << HttpFailure::Kind::None << Outcome::Reason::None;
+    QTest::newRow("a page without results")
+        << "no results"_ba << Outcome::Kind::Unparseable << HttpFailure::Kind::None << Outcome::Reason::None;
 }
 
 void TestBrowserFetcher::failuresAreTheEnginesNotTheBrowsers()
@@ -310,6 +313,36 @@ void TestBrowserFetcher::aPassedCaptchaResumesTheTaskAndLastsToTheNextRun()
     const RunSummary summary = next.rank({google.profile(Mode::Browser)});
     QCOMPARE(summary.results.value(0).outcome.kind, Outcome::Kind::Found);
     QCOMPARE(google.captchasShown(), 1);
+}
+
+void TestBrowserFetcher::aPageStillArrivingIsNotReadEarly()
+{
+    // A slow connection (a proxy far away) brings the first half of the results, then nothing for
+    // a while: the results so far are not the page's, and the site is in the second half.
+    QByteArray html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>慢</title></head><body>"
+                      "<div id=\"search\"><div id=\"rso\">";
+    for (int i = 1; i <= 10; ++i) {
+        const QByteArray link =
+            i == 8 ? SiteLink.toUtf8() : "https://unrelated-" + QByteArray::number(i) + ".example/";
+        html += "<div class=\"g\"><a href=\"" + link + "\"><h3>结果</h3></a><p>" + QByteArray(2000, 'x') +
+                "</p></div>";
+    }
+    html += "</div></div></body></html>";
+    Response slow = Response::text(html);
+    slow.chunkBytes = int(html.indexOf("unrelated-6"));
+    slow.chunkIntervalMs = 1200;
+    FakeHttpServer server;
+    QVERIFY(server.listen());
+    server.respondWith(slow);
+    FakeScriptedGoogle google;
+    EngineProfile profile = google.profile(Mode::Browser);
+    profile.request.urlTemplate = server.baseUrl() + u"/search?q={q}"_s;
+    profile.request.maxPages = 1;
+    BrowserRun run({u"鲜花速递"_s}, freshFolder());
+
+    const RunSummary summary = run.rank({profile});
+    QCOMPARE(summary.results.value(0).outcome.kind, Outcome::Kind::Found);
+    QCOMPARE(summary.results.value(0).outcome.position, 8);
 }
 
 KEYRANK_BROWSER_TEST_MAIN(TestBrowserFetcher, QGuiApplication)
