@@ -89,7 +89,8 @@ EngineProfile TestBrowserProxy::profile(const QString& proxy) const
 RunSummary TestBrowserProxy::rank(const EngineProfile& engine, int keywords)
 {
     TestDatabase db;
-    const KeywordList list = db.addCurrentSite(u"测试花店"_s, Domain, QStringList{u"鲜花速递"_s, u"网上订花"_s}.first(keywords));
+    const KeywordList list =
+        db.addCurrentSite(u"测试花店"_s, Domain, QStringList{u"鲜花速递"_s, u"网上订花"_s}.first(keywords));
     QNetworkAccessManager network;
     HttpFetcherFactory http(network);
     BrowserFetcherFactory browser(BrowserOptions{m_storage.filePath(u"proxied"_s), {}});
@@ -129,8 +130,10 @@ void TestBrowserProxy::anEngineCannotHaveAProxyOfItsOwn_data()
     QTest::addColumn<HttpFailure::Kind>("failure");
     QTest::addColumn<bool>("namesTheProxyInUse");
 
-    QTest::newRow("none, where the browser has one") << QString() << HttpFailure::Kind::BrowserProxyFixed << true;
-    QTest::newRow("another HTTP proxy") << u"http://127.0.0.1:9"_s << HttpFailure::Kind::BrowserProxyFixed << true;
+    QTest::newRow("none, where the browser has one")
+        << QString() << HttpFailure::Kind::BrowserProxyFixed << true;
+    QTest::newRow("another HTTP proxy")
+        << u"http://127.0.0.1:9"_s << HttpFailure::Kind::BrowserProxyFixed << true;
     // Chromium cannot send a SOCKS5 password: no page goes out rather than one without the proxy.
     QTest::newRow("SOCKS5 with a password")
         << u"socks5://user:secret@127.0.0.1:9"_s << HttpFailure::Kind::BrowserProxyUnsupported << false;
@@ -166,7 +169,8 @@ void TestBrowserProxy::aProxyThatStopsAnsweringIsNamed()
     const Outcome& outcome = summary.results.at(0).outcome;
     QCOMPARE(outcome.kind, Outcome::Kind::NetworkError);
     QCOMPARE(outcome.http.kind, HttpFailure::Kind::ProxyUnreachable);
-    QVERIFY2(outcome.http.detail.startsWith(u"http://127.0.0.1:%1"_s.arg(port)), qPrintable(outcome.http.detail));
+    QVERIFY2(outcome.http.detail.startsWith(u"http://127.0.0.1:%1"_s.arg(port)),
+             qPrintable(outcome.http.detail));
     QVERIFY(!outcome.http.detail.contains(u"pa55word"_s));
 }
 

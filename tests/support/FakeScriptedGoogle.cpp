@@ -24,8 +24,8 @@ bool hasCookie(const FakeHttpServer::Request& request, const QByteArray& name)
 }
 
 // An interstitial whose button sets its cookie and goes on to where the search was asked.
-QByteArray interstitial(const QString& title, const QString& form, const QString& buttonId, const QString& button,
-                        const QByteArray& cookie, const QString& next)
+QByteArray interstitial(const QString& title, const QString& form, const QString& buttonId,
+                        const QString& button, const QByteArray& cookie, const QString& next)
 {
     // The address as a JavaScript string literal: JSON's string syntax is JavaScript's.
     const QString nextLiteral =
@@ -37,8 +37,7 @@ document.getElementById('%3').onclick = function () {
     document.cookie = '%5=1; path=/; max-age=86400';
     location.replace(%6);
 };
-</script></body></html>)"_s
-        .arg(title, form, buttonId, button, QString::fromLatin1(cookie), nextLiteral)
+</script></body></html>)"_s.arg(title, form, buttonId, button, QString::fromLatin1(cookie), nextLiteral)
         .toUtf8();
 }
 
@@ -120,15 +119,15 @@ FakeHttpServer::Response FakeScriptedGoogle::answer(const FakeHttpServer::Reques
     const QString next = query.queryItemValue(u"continue"_s, QUrl::FullyDecoded);
     if (request.path() == "/sorry/index") {
         ++m_captchasShown;
-        return FakeHttpServer::Response::text(
-            interstitial(u"我们的系统检测到您的计算机网络中存在异常流量"_s,
-                         uR"(<form id="captcha-form" action="/sorry/index"><div data-sitekey="fake"></div></form>)"_s,
-                         u"solve"_s, u"我不是机器人"_s, CaptchaCookie, next));
+        return FakeHttpServer::Response::text(interstitial(
+            u"我们的系统检测到您的计算机网络中存在异常流量"_s,
+            uR"(<form id="captcha-form" action="/sorry/index"><div data-sitekey="fake"></div></form>)"_s,
+            u"solve"_s, u"我不是机器人"_s, CaptchaCookie, next));
     }
     if (request.path() == "/consent") {
         ++m_consentsShown;
-        return FakeHttpServer::Response::text(
-            interstitial(u"在您继续访问 Google 之前"_s, QString(), u"accept"_s, u"全部接受"_s, ConsentCookie, next));
+        return FakeHttpServer::Response::text(interstitial(u"在您继续访问 Google 之前"_s, QString(),
+                                                           u"accept"_s, u"全部接受"_s, ConsentCookie, next));
     }
     if (request.path() != "/search")
         return FakeHttpServer::Response::withStatus(404);

@@ -47,7 +47,8 @@ public:
     int captchasShown() const { return m_captchasShown; }
     int consentsShown() const { return m_consentsShown; }
 
-    static QByteArray resultPage(const QString& keyword, int start, const QStringList& links, qsizetype minimumBytes);
+    static QByteArray resultPage(const QString& keyword, int start, const QStringList& links,
+                                 qsizetype minimumBytes);
     // How it answers a request (path and query in request.target): for a proxy in front of it.
     FakeHttpServer::Response answer(const FakeHttpServer::Request& request);
 
