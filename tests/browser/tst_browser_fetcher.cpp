@@ -54,14 +54,15 @@ struct BrowserRun
         return {current.siteId, current.siteName, current.domain, current.keywords};
     }
 
-    // Runs to the end; a person at hand answers each verification with answer(page).
-    RunSummary rank(const QList<EngineProfile>& engines, std::function<void(QWebEnginePage*)> answer = {})
+    // Runs to the end; a person at hand answers each verification with answer(kind, page).
+    RunSummary rank(const QList<EngineProfile>& engines,
+                    std::function<void(EngineProfile::BlockKind, QWebEnginePage*)> answer = {})
     {
         RankingRun run(db.database(), fetchers);
         run.setVerificationAllowed(bool(answer));
         QObject::connect(&run, &RankingRun::needsVerification, &run,
-                         [&](const QString&, const QString&, EngineProfile::BlockKind, QObject* page) {
-                             answer(qobject_cast<QWebEnginePage*>(page));
+                         [&](const QString&, const QString&, EngineProfile::BlockKind kind, QObject* page) {
+                             answer(kind, qobject_cast<QWebEnginePage*>(page));
                          });
         QSignalSpy finished(&run, &RankingRun::finished);
         run.start({site()}, engines);
@@ -99,7 +100,8 @@ private Q_SLOTS:
     void aConsentPageWithNobodyAtHandIsABlock();
     void failuresAreTheEnginesNotTheBrowsers_data();
     void failuresAreTheEnginesNotTheBrowsers();
-    void aPassedCaptchaResumesTheTaskAndLastsToTheNextRun();
+    void aPassedInterstitialResumesTheTaskAndLastsToTheNextRun_data();
+    void aPassedInterstitialResumesTheTaskAndLastsToTheNextRun();
     void aPageStillArrivingIsNotReadEarly();
 
 private:
@@ -281,38 +283,59 @@ void TestBrowserFetcher::failuresAreTheEnginesNotTheBrowsers()
     QCOMPARE(summary.results.at(1).outcome.reason, rest);
 }
 
-void TestBrowserFetcher::aPassedCaptchaResumesTheTaskAndLastsToTheNextRun()
+void TestBrowserFetcher::aPassedInterstitialResumesTheTaskAndLastsToTheNextRun_data()
 {
+    QTest::addColumn<bool>("captcha"); // else Google's terms to accept
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("a captcha") << true << u"我们的系统检测到您的计算机网络中存在异常流量"_s << u"solve"_s;
+    QTest::newRow("a consent page") << false << u"在您继续访问 Google 之前"_s << u"accept"_s;
+}
+
+void TestBrowserFetcher::aPassedInterstitialResumesTheTaskAndLastsToTheNextRun()
+{
+    QFETCH(bool, captcha);
+    QFETCH(QString, title);
+    QFETCH(QString, button);
+
     FakeScriptedGoogle google;
     QVERIFY(google.start());
-    google.requireCaptcha(u"网上订花"_s);
+    if (captcha)
+        google.requireCaptcha(u"网上订花"_s);
+    else
+        google.requireConsent(u"网上订花"_s);
     google.placeLink(u"鲜花速递"_s, 4, SiteLink);
     google.placeLink(u"网上订花"_s, 17, SiteLink);
+    const auto shown = [&] { return captcha ? google.captchasShown() : google.consentsShown(); };
     const QString storage = freshFolder();
-    int asked = 0;
+    QList<EngineProfile::BlockKind> asked;
     {
         BrowserRun run({u"鲜花速递"_s, u"网上订花"_s}, storage);
-        const RunSummary summary = run.rank({google.profile(Mode::Browser)}, [&](QWebEnginePage* page) {
-            ++asked;
-            QVERIFY(page);
-            // What the person sees is the captcha, live; solving it is all it takes.
-            QTRY_COMPARE(page->title(), u"我们的系统检测到您的计算机网络中存在异常流量"_s);
-            click(page, u"solve"_s);
-        });
-        QCOMPARE(asked, 1);
+        const RunSummary summary = run.rank({google.profile(Mode::Browser)},
+                                            [&](EngineProfile::BlockKind kind, QWebEnginePage* page) {
+                                                asked.append(kind);
+                                                QVERIFY(page);
+                                                // What the person sees is the page, live; passing it is all
+                                                // it takes.
+                                                QTRY_COMPARE(page->title(), title);
+                                                click(page, button);
+                                            });
+        QCOMPARE(asked, QList<EngineProfile::BlockKind>{captcha ? EngineProfile::BlockKind::Captcha
+                                                                : EngineProfile::BlockKind::Consent});
         QCOMPARE(summary.results.size(), 2);
         QCOMPARE(run.stored(0), u"4"_s);
-        // No task lost: the keyword that met the captcha went on from its first page.
+        // No task lost: the keyword that met the page went on from its first page, which the
+        // person's browser had already read.
         QCOMPARE(run.stored(1), u"17"_s);
         QCOMPARE(google.searches(), (QStringList{u"鲜花速递@0"_s, u"网上订花@0"_s, u"网上订花@10"_s}));
     }
-    QCOMPARE(google.captchasShown(), 1);
+    QCOMPARE(shown(), 1);
 
-    // The next run, in another session with the same folder: the cookie the captcha set is kept.
+    // The next run, in another session with the same folder: the cookie the page set is kept.
     BrowserRun next({u"网上订花"_s}, storage);
     const RunSummary summary = next.rank({google.profile(Mode::Browser)});
     QCOMPARE(summary.results.value(0).outcome.kind, Outcome::Kind::Found);
-    QCOMPARE(google.captchasShown(), 1);
+    QCOMPARE(shown(), 1);
 }
 
 void TestBrowserFetcher::aPageStillArrivingIsNotReadEarly()

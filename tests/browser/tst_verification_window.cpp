@@ -91,6 +91,7 @@ private Q_SLOTS:
 
     void aSolvedCaptchaClosesTheWindowAndTheRunGoesOn();
     void doneTooEarlyAsksAgainAndSkipGivesTheEngineUp();
+    void stoppingTheRunClosesTheWindow();
 
 private:
     QString freshFolder() { return m_storage.filePath(u"run-%1"_s.arg(++m_folders)); }
@@ -178,6 +179,25 @@ void TestVerificationWindow::doneTooEarlyAsksAgainAndSkipGivesTheEngineUp()
     const QString message = MessageBox::shown().constLast().text;
     QVERIFY2(message.contains(u"Google：需要人工验证（验证码）\nGoogle：已跳过此引擎，1 个关键词未统计"_s),
              qPrintable(message));
+}
+
+void TestVerificationWindow::stoppingTheRunClosesTheWindow()
+{
+    VerificationFixture f(freshFolder());
+    f.dialog->show();
+    QTRY_VERIFY_WITH_TIMEOUT(f.window() && f.window()->isVisible(), 30000);
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(f.dialog->stopButton(), Qt::LeftButton);
+    QVERIFY(f.run.isFinished());
+    QTRY_VERIFY(!f.window());
+    // The keyword that waited for the person was not asked again, nor the one after it.
+    for (const TaskResult& result : f.run.summary().results) {
+        if (result.engineKey == u"google"_s && result.target.keyword != f.keywords.at(0))
+            QCOMPARE(result.outcome.reason, Outcome::Reason::Stopped);
+    }
+    QCOMPARE(f.google.searches(), QStringList{u"鲜花速递@0"_s});
+    QTRY_VERIFY(!f.dialog->isVisible());
 }
 
 KEYRANK_BROWSER_TEST_MAIN(TestVerificationWindow, QApplication)
