@@ -241,6 +241,9 @@ void BrowserFetcher::poll()
 
 bool BrowserFetcher::leftTheEngine(const QUrl& at) const
 {
+    // Only web addresses lead anywhere: not about:blank, nor the browser's own pages.
+    if (at.scheme() != u"http"_s && at.scheme() != u"https"_s)
+        return false;
     if (at.adjusted(QUrl::RemoveFragment) == m_url.adjusted(QUrl::RemoveFragment))
         return false;
     return m_reader.blockedRedirect(302, at) || !RankTask::isOwnHost(m_profile.request, at.host());

@@ -233,13 +233,16 @@ void TestBrowserFetcher::aConsentPageWithNobodyAtHandIsABlock()
 
 void TestBrowserFetcher::failuresAreTheEnginesNotTheBrowsers_data()
 {
-    QTest::addColumn<QByteArray>("answer"); // "status", "nobody", "no results"
+    QTest::addColumn<QByteArray>("answer"); // "status", "bare status", "nobody", "no results"
     QTest::addColumn<Outcome::Kind>("kind");
     QTest::addColumn<HttpFailure::Kind>("failure");
     QTest::addColumn<Outcome::Reason>("rest");
 
     QTest::newRow("an error status") << "status"_ba << Outcome::Kind::NetworkError
                                      << HttpFailure::Kind::HttpStatus << Outcome::Reason::Http;
+    // The browser shows an error page of its own, which is no redirect to another site.
+    QTest::newRow("an error status without a body") << "bare status"_ba << Outcome::Kind::NetworkError
+                                                    << HttpFailure::Kind::HttpStatus << Outcome::Reason::Http;
     // The engine cannot be reached at all: its other keywords are not asked.
     QTest::newRow("nobody listening") << "nobody"_ba << Outcome::Kind::NetworkError
                                       << HttpFailure::Kind::Network << Outcome::Reason::EngineUnreachable;
@@ -260,6 +263,8 @@ void TestBrowserFetcher::failuresAreTheEnginesNotTheBrowsers()
     QVERIFY(server.listen());
     if (answer == "status")
         server.respondWith(Response::withStatus(503, "<html><body>稍后再试</body></html>"));
+    else if (answer == "bare status")
+        server.respondWith(Response::withStatus(503));
     else
         server.respondWith(Response::text("<html><body><div id=\"main\">改版后的页面</div></body></html>"));
     FakeScriptedGoogle google;
@@ -278,7 +283,7 @@ void TestBrowserFetcher::failuresAreTheEnginesNotTheBrowsers()
     const Outcome& first = summary.results.at(0).outcome;
     QCOMPARE(first.kind, kind);
     QCOMPARE(first.http.kind, failure);
-    if (answer == "status")
+    if (failure == HttpFailure::Kind::HttpStatus)
         QCOMPARE(first.http.status, 503);
     QCOMPARE(summary.results.at(1).outcome.reason, rest);
 }
