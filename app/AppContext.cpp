@@ -1,5 +1,6 @@
 #include "AppContext.h"
 
+#include "BrowserFetcherFactory.h"
 #include "EngineProfiles.h"
 #include "EngineSelection.h"
 #include "MainWindow.h"
@@ -17,7 +18,14 @@ using namespace Qt::StringLiterals;
 AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, QList<EngineProfile> engines)
     : m_databasePath(std::move(databasePath)), m_engines(std::move(engines)),
       m_enginesGiven(!m_engines.isEmpty()),
-      m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()), m_fetchers(m_network),
+      m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()), m_httpFetchers(m_network),
+      m_fetchers(m_httpFetchers,
+                 [this]() -> PageFetcherFactory* {
+                     if (!m_browserFetchers && BrowserFetcherFactory::available())
+                         m_browserFetchers = std::make_unique<BrowserFetcherFactory>(
+                             BrowserOptions{browserFolderBeside(m_databasePath), {}});
+                     return m_browserFetchers.get();
+                 }),
       m_database(m_connection, m_currentSite, *m_clock)
 {}
 
@@ -26,6 +34,11 @@ AppContext::~AppContext() = default;
 QString AppContext::databasePathIn(const QString& folder)
 {
     return QDir(folder).filePath(u"data.mdb"_s);
+}
+
+QString AppContext::browserFolderBeside(const QString& databasePath)
+{
+    return QFileInfo(databasePath).absoluteDir().filePath(u"browser-profile"_s);
 }
 
 AppContext::DatabaseOpening AppContext::openDatabase()

@@ -5,6 +5,7 @@
 #include "CurrentSite.h"
 #include "EngineProfile.h"
 #include "EngineProfiles.h"
+#include "FetchModeRouter.h"
 #include "HttpFetcher.h"
 #include "RankDatabase.h"
 #include "RankingRun.h"
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+class BrowserFetcherFactory;
 class MainWindow;
 
 // The objects that live as long as the program: the database and its connection, the current
@@ -39,6 +41,8 @@ public:
 
     // "data.mdb" in the given folder (the executable's folder, for the program).
     static QString databasePathIn(const QString& folder);
+    // Where the browser engine keeps its cookies and storage: "browser-profile" beside the database.
+    static QString browserFolderBeside(const QString& databasePath);
 
     // What opening the database came to, for each front end to tell its user.
     struct DatabaseOpening
@@ -97,7 +101,10 @@ private:
     EngineProfiles m_profiles;
     const std::unique_ptr<Clock> m_clock;
     QNetworkAccessManager m_network;
-    HttpFetcherFactory m_fetchers;
+    HttpFetcherFactory m_httpFetchers;
+    // Made when a browser-mode engine is first used: a run without one starts no browser engine.
+    std::unique_ptr<BrowserFetcherFactory> m_browserFetchers;
+    FetchModeRouter m_fetchers;
     std::unique_ptr<RankingRun> m_lastRun;
 
     Connection m_connection;

@@ -11,7 +11,8 @@
 class QTextStream;
 
 // The program without a window: what main() hands the arguments to when they ask for the command
-// line (CommandLineOptions::wanted). Needs a QCoreApplication and nothing of a display.
+// line (CommandLineOptions::wanted). Needs no display; browser-mode engines need a
+// QGuiApplication (the offscreen platform will do), plain HTTP ones a QCoreApplication.
 namespace CommandLine {
 
 // Does what the arguments ask and returns the exit status. program: the executable's absolute

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QNetworkProxyFactory>
 #include <QTextStream>
@@ -41,10 +42,12 @@ QStringList rawArguments(int argc, char* argv[])
     return arguments;
 }
 
-// Scheduled runs happen on machines without a display: no GUI application, no window.
+// Scheduled runs happen on machines without a display: no window, the offscreen platform. Still
+// a GUI application: the browser engine that reads Google's pages needs one, if not a display.
 int runCommandLine(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"KeyRank"_s);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -58,6 +61,8 @@ int main(int argc, char* argv[])
 {
     // Engines without a proxy of their own go through the system's proxy, as the browser does.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // The browser engine and the verification window share the windows' graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (CommandLineOptions::wanted(rawArguments(argc, argv)))
         return runCommandLine(argc, argv);
 

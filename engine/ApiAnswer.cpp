@@ -48,6 +48,11 @@ ApiAnswer ApiAnswer::read(const QByteArray& body, const EngineProfile::Api& api)
         document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     if (!api.errorPath.isEmpty())
         answer.error = textOf(valueAt(root, api.errorPath)).trimmed();
+    if (!api.nextPath.isEmpty()) {
+        const QJsonValue next = valueAt(root, api.nextPath);
+        answer.hasNext = !next.isUndefined() && !next.isNull() && next != QJsonValue(false) &&
+                         next != QJsonValue(0) && next != QJsonValue(QString());
+    }
     const QJsonValue list = valueAt(root, api.resultsPath);
     if (!list.isArray())
         return answer;

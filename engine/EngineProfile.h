@@ -136,6 +136,10 @@ struct EngineProfile
         // The user's own key for the service: from the settings, never from a profile file, and
         // never written to logs or reports.
         QString key;
+        // Where the answer says there is a further page (any value but null, false or ""); empty:
+        // a page that comes back full is taken to have one. Services leave out results they do
+        // not count as organic, so a short page need not be the last.
+        QString nextPath;
     };
 
     QString id;

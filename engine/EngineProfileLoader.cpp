@@ -669,7 +669,7 @@ void ProfileParser::readPacing(const QJsonObject& pacing, EngineProfile::Pacing&
 void ProfileParser::readApi(const QJsonObject& api, EngineProfile::Api& out, bool required)
 {
     const QString path = u"api"_s;
-    checkKeys(api, path, {u"resultsPath"_s, u"linkPath"_s, u"positionPath"_s, u"errorPath"_s});
+    checkKeys(api, path, {u"resultsPath"_s, u"linkPath"_s, u"positionPath"_s, u"errorPath"_s, u"nextPath"_s});
     auto member = [&](const QString& key, bool needed) {
         const QString value = text(api, path, key, needed).value_or(QString()).trimmed();
         if (!value.isEmpty() && !matchesWhole(value, u"[^.\\s]+(\\.[^.\\s]+)*"_s))
@@ -680,6 +680,7 @@ void ProfileParser::readApi(const QJsonObject& api, EngineProfile::Api& out, boo
     out.linkPath = member(u"linkPath"_s, required);
     out.positionPath = member(u"positionPath"_s, false);
     out.errorPath = member(u"errorPath"_s, false);
+    out.nextPath = member(u"nextPath"_s, false);
 }
 
 } // namespace

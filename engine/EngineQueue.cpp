@@ -68,6 +68,66 @@ void EngineQueue::stop(const Outcome& outcome)
     m_sweeping = wasSweeping;
 }
 
+void EngineQueue::pause()
+{
+    m_paused = true;
+    m_pauseTimer.stop();
+}
+
+void EngineQueue::resume()
+{
+    if (!std::exchange(m_paused, false))
+        return;
+    grantTurns();
+}
+
+void EngineQueue::awaitVerification(RankTask* task, EngineProfile::BlockKind kind, QObject* page)
+{
+    const bool first = m_awaiting.isEmpty();
+    m_awaiting.append({task, kind});
+    if (!first)
+        return;
+    // The other tasks would only meet the same page.
+    pause();
+    Q_EMIT verificationNeeded(kind, page);
+}
+
+void EngineQueue::verificationDone()
+{
+    if (m_awaiting.isEmpty())
+        return;
+    const QList<Awaiting> awaiting = std::exchange(m_awaiting, {});
+    Q_EMIT verificationEnded();
+    for (const Awaiting& waiting : awaiting)
+        waiting.task->askAgain();
+    resume();
+}
+
+void EngineQueue::skipVerification()
+{
+    if (m_awaiting.isEmpty())
+        return;
+    const QList<Awaiting> awaiting = std::exchange(m_awaiting, {});
+    Q_EMIT verificationEnded();
+    Outcome skipped = Outcome::blocked(awaiting.constFirst().kind, 0);
+    skipped.reason = Outcome::Reason::EngineSkipped;
+    const auto waits = [&awaiting](const RankTask* task) {
+        return std::any_of(awaiting.cbegin(), awaiting.cend(),
+                           [task](const Awaiting& a) { return a.task == task; });
+    };
+    const bool wasSweeping = std::exchange(m_sweeping, true);
+    // The others first: once a blocked task has ended, stopping on the block would end them as
+    // blocked by the engine, and the user chose to skip it.
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        if (!waits(m_tasks[i].get()))
+            m_tasks[i]->end(skipped);
+    }
+    for (const Awaiting& waiting : awaiting)
+        waiting.task->end(Outcome::blocked(waiting.kind, waiting.task->page()));
+    m_sweeping = wasSweeping;
+    m_paused = false;
+}
+
 std::unique_ptr<PageFetcher> EngineQueue::createFetcher()
 {
     return m_fetchers.create(m_profile);
@@ -102,7 +162,7 @@ int EngineQueue::drawPause() const
 
 void EngineQueue::grantTurns()
 {
-    while (!m_waiting.isEmpty() && m_inFlight.size() < concurrency()) {
+    while (!m_paused && !m_waiting.isEmpty() && m_inFlight.size() < concurrency()) {
         // Pauses run from the start of one request to the start of the next: an engine sees at
         // most one request per pause, however long its answers take.
         if (m_sinceLastRequest.isValid()) {
@@ -125,6 +185,12 @@ void EngineQueue::onTaskFinished(RankTask* task)
 {
     m_running.remove(task);
     ++m_finished;
+    // A task that waited for a person was ended otherwise (the run stopped): nobody waits now.
+    if (m_awaiting.removeIf([task](const Awaiting& a) { return a.task == task; }) > 0 &&
+        m_awaiting.isEmpty()) {
+        Q_EMIT verificationEnded();
+        resume();
+    }
     Q_EMIT taskFinished(task);
 
     const Outcome& outcome = task->outcome();

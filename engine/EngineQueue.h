@@ -29,6 +29,11 @@ class RankTask;
 // repeat the same failure: a request that could not reach the engine at all (tasks that have
 // not reached it either end as not run), and a block when the profile says to stop on one
 // (every unfinished task ends as blocked).
+//
+// A captcha or the engine's terms on a page a person can act on (a browser engine's live page)
+// need not end the engine when a person is at hand: the queue pauses, says so, and the tasks that
+// met it ask again for the same page once the page shows results or the person says it is done.
+// A person who skips the verification ends the engine's remaining tasks as blocked.
 class EngineQueue final : public QObject
 {
     Q_OBJECT
@@ -52,6 +57,23 @@ public:
     // Ends every unfinished task with this outcome.
     void stop(const Outcome& outcome);
 
+    // No task gets a turn while the queue is paused; requests already sent are answered as usual.
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+
+    // Whether a person is at hand to pass a verification (the window's runs, not the command
+    // line's). Without one, a captcha or consent page ends the task as blocked.
+    void setVerificationAllowed(bool allowed) { m_verificationAllowed = allowed; }
+    bool verificationAllowed() const { return m_verificationAllowed; }
+    bool isAwaitingVerification() const { return !m_awaiting.isEmpty(); }
+    // The live page shows results, or the person says the verification is done: the tasks that
+    // waited ask again for the page they were on, paced as any request.
+    void verificationDone();
+    // The person will not pass the verification: the tasks that met it end as blocked, every
+    // other unfinished task as blocked with the reason EngineSkipped.
+    void skipVerification();
+
     qsizetype taskCount() const { return qsizetype(m_tasks.size()); }
     qsizetype finishedCount() const { return m_finished; }
     bool isFinished() const { return m_finished == qsizetype(m_tasks.size()); }
@@ -65,16 +87,30 @@ public:
     void turnDone(RankTask* task);
     // Forgets a turn the task no longer wants.
     void cancelTurn(RankTask* task);
+    // The task met a verification on page, the fetcher's live page: the queue pauses until
+    // verificationDone() or skipVerification(). Only while verificationAllowed().
+    void awaitVerification(RankTask* task, EngineProfile::BlockKind kind, QObject* page);
 
 Q_SIGNALS:
     // A task has ended; its outcome is final.
     void taskFinished(RankTask* task);
+    // The engine waits for a person to pass a verification on page (opaque: a browser engine's
+    // page). Once per pause, for the first task that met it.
+    void verificationNeeded(EngineProfile::BlockKind kind, QObject* page);
+    // The engine no longer waits for the person: verified, skipped, or its waiting tasks ended.
+    void verificationEnded();
 
 private:
     struct Turn
     {
         RankTask* task;
         std::function<void()> go;
+    };
+
+    struct Awaiting
+    {
+        RankTask* task;
+        EngineProfile::BlockKind kind;
     };
 
     void startMoreTasks();
@@ -98,4 +134,7 @@ private:
     QTimer m_pauseTimer;
     QElapsedTimer m_sinceLastRequest;
     int m_pauseMs = 0; // before the next request
+    bool m_paused = false;
+    bool m_verificationAllowed = false;
+    QList<Awaiting> m_awaiting; // tasks waiting for a person's verification, in the order they met it
 };

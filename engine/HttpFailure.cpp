@@ -44,6 +44,14 @@ QString HttpFailure::technicalText() const
         return u"too many redirects"_s;
     case Kind::Cancelled:
         return u"cancelled"_s;
+    case Kind::BrowserProxyFixed:
+        return with(u"browser started with another proxy"_s);
+    case Kind::BrowserProxyUnsupported:
+        return with(u"proxy not usable by the browser"_s);
+    case Kind::BrowserCrashed:
+        return with(u"browser page crashed"_s);
+    case Kind::BrowserUnavailable:
+        return u"no browser engine"_s;
     }
     return {};
 }

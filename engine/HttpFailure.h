@@ -25,7 +25,14 @@ struct HttpFailure
         RedirectRefused,     // a redirect to an address that cannot be followed; detail: where
         InsecureRedirect,    // from https to http
         TooManyRedirects,
-        Cancelled
+        Cancelled,
+        // Browser mode. The browser engine takes one proxy for all its pages, when it starts: an
+        // engine that names another one cannot be asked through it; detail: the proxy in use,
+        // empty for none.
+        BrowserProxyFixed,
+        BrowserProxyUnsupported, // a proxy the browser engine cannot use (SOCKS5 with a password)
+        BrowserCrashed,          // the page's renderer process ended; detail: how
+        BrowserUnavailable       // this process cannot run a browser engine (no GUI application)
     };
 
     Kind kind = Kind::None;

@@ -33,6 +33,7 @@ struct Outcome
         NoDomain,
         UnencodableKeyword,
         InvalidAddress, // the profile's address template gives no valid address
+        MissingApiKey,  // a search API profile whose address needs the user's key, and none is set
         // NotSaved
         KeywordGone,
         DatabaseLocked,
@@ -44,7 +45,7 @@ struct Outcome
         EngineUnreachable,   // another request to the engine found no connection
         EngineBlocked,       // another task of the engine was blocked
         DatabaseUnavailable, // the database stopped taking positions earlier in the run
-        EngineSkipped        // the user chose to skip the engine
+        EngineSkipped        // the user chose to skip the engine rather than pass its verification (Blocked)
     };
 
     Kind kind = Kind::NotRun;

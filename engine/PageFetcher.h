@@ -5,6 +5,7 @@
 #include "Outcome.h"
 #include "PageReader.h"
 
+#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -36,6 +37,15 @@ public:
     virtual void cancel() = 0;
     // Whether the page asked for is still waiting for a connection to the server.
     virtual bool waitingForConnection() const = 0;
+
+    // The page last fetched, live, where a person can act on it (solve a captcha, accept the
+    // terms): a browser engine's page, as an opaque object the windows know how to show. Null
+    // for fetchers without one, and while a fetch is under way.
+    virtual QObject* livePage() const { return nullptr; }
+    // Calls resolved once, from the event loop, when the live page has become a page of results
+    // (or "nothing found") by the engine's rules, however the person got it there. Ends with
+    // fetch(), cancel() or the fetcher. Does nothing without a live page.
+    virtual void watchLivePage(std::function<void()> resolved) { Q_UNUSED(resolved); }
 };
 
 // Makes the fetcher a task of the given engine uses.

@@ -208,8 +208,10 @@ PageReading PageReader::read(const FetchedPage& page) const
         }
         if (!reading.targets.isEmpty()) {
             reading.kind = PageReading::Kind::Results;
-            // Each request costs money: a page that comes back short is the last one.
-            reading.hasNextPage = reading.targets.size() >= c.pageSize;
+            // Each request costs money: without the service's own word, a page that comes back
+            // short is the last one.
+            reading.hasNextPage =
+                c.api.nextPath.isEmpty() ? reading.targets.size() >= c.pageSize : answer.hasNext;
             return reading;
         }
     } else {

@@ -66,8 +66,8 @@ struct PageReading
 // API profiles (fetch "api") read the body as the service's JSON answer instead: after the block
 // rules (by status, say 401/403 for a refused key, 429 for a used-up quota), the list at
 // api.resultsPath gives the targets; an empty list is Empty, an answer without the list is read
-// by the empty rules, else Unparseable with the answer's message in detail. hasNextPage while
-// pages come back full.
+// by the empty rules, else Unparseable with the answer's message in detail. hasNextPage as the
+// answer says at api.nextPath, else while pages come back full.
 // The charset comes from Content-Type, else the page's <meta>, else the profile; rendered pages
 // are UTF-8. Expressions that do not compile (the loader reports them) match nothing.
 class PageReader

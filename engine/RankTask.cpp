@@ -12,17 +12,49 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Whether host is one of the engine's own hosts, or a subdomain of one.
-bool isOwnHost(const QStringList& ownHosts, const QString& host)
+// Failures that asking again cannot mend: the request itself cannot be made.
+bool worthRetrying(const HttpFailure& failure)
 {
-    for (const QString& own : ownHosts) {
+    switch (failure.kind) {
+    case HttpFailure::Kind::InvalidRequest:
+    case HttpFailure::Kind::BrowserProxyFixed:
+    case HttpFailure::Kind::BrowserProxyUnsupported:
+    case HttpFailure::Kind::BrowserUnavailable:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The outcome without the API key: an address in a detail (a redirect's target, a request that
+// could not be made) may carry it as it was sent, percent-encoded in full or in part (an address
+// shown decodes some characters and not others). Such a text is kept decoded, key masked.
+Outcome withoutKey(Outcome outcome, const QString& key)
+{
+    if (key.isEmpty())
+        return outcome;
+    for (QString* text : {&outcome.detail, &outcome.url, &outcome.http.detail}) {
+        text->replace(key, u"***"_s);
+        const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(text->toUtf8()));
+        if (decoded.contains(key))
+            *text = QString(decoded).replace(key, u"***"_s);
+    }
+    return outcome;
+}
+
+} // namespace
+
+bool RankTask::isOwnHost(const EngineProfile::Request& request, const QString& host)
+{
+    QStringList ownHosts = request.ownHosts;
+    if (ownHosts.isEmpty())
+        ownHosts.append(QUrl(request.urlTemplate).host());
+    for (const QString& own : std::as_const(ownHosts)) {
         if (host.compare(own, Qt::CaseInsensitive) == 0 || host.endsWith(u'.' + own, Qt::CaseInsensitive))
             return true;
     }
     return false;
 }
-
-} // namespace
 
 RankTask::RankTask(TaskTarget target, EngineQueue& engine)
     : m_target(std::move(target)), m_engine(engine), m_site(m_target.domain)
@@ -50,7 +82,20 @@ void RankTask::start()
         end(Outcome::failed(Outcome::Kind::Refused, Outcome::Reason::NoDomain));
         return;
     }
+    // Without the key a search API answers every request with an error, and counts it.
+    const EngineProfile& profile = m_engine.profile();
+    if (profile.fetchMode == EngineProfile::FetchMode::Api &&
+        profile.request.urlTemplate.contains(u"{key}") && profile.api.key.trimmed().isEmpty()) {
+        end(Outcome::failed(Outcome::Kind::Refused, Outcome::Reason::MissingApiKey));
+        return;
+    }
     requestPage(1);
+}
+
+void RankTask::askAgain()
+{
+    if (!m_finished && m_page > 0)
+        requestPage(m_page);
 }
 
 void RankTask::requestPage(int page)
@@ -98,7 +143,7 @@ void RankTask::onFetched(const FetchResult& result)
         if (result.failure.kind == HttpFailure::Kind::HttpStatus) {
             const PageReading reading = m_engine.reader().read(result.page);
             if (reading.kind == PageReading::Kind::Blocked) {
-                end(Outcome::blocked(reading.blockKind, m_page));
+                blocked(reading.blockKind);
                 return;
             }
         }
@@ -116,13 +161,10 @@ void RankTask::followRedirect(const FetchedPage& page)
     if (const std::optional<EngineProfile::BlockKind> block =
             m_engine.reader().blockedRedirect(page.status, target)) {
         m_engine.turnDone(this);
-        end(Outcome::blocked(*block, m_page));
+        blocked(*block);
         return;
     }
-    QStringList ownHosts = request.ownHosts;
-    if (ownHosts.isEmpty())
-        ownHosts.append(QUrl(request.urlTemplate).host());
-    if (!isOwnHost(ownHosts, target.host())) {
+    if (!isOwnHost(request, target.host())) {
         // Another site's page would be read for result links as if it were the engine's.
         m_engine.turnDone(this);
         end(Outcome::failed(Outcome::Kind::NetworkError, Outcome::Reason::RedirectElsewhere, m_page,
@@ -141,7 +183,7 @@ void RankTask::followRedirect(const FetchedPage& page)
 void RankTask::retryOrFail(const FetchResult& result)
 {
     const EngineProfile::Pacing& pacing = m_engine.profile().pacing;
-    if (m_attempt < pacing.retries) {
+    if (m_attempt < pacing.retries && worthRetrying(result.failure)) {
         // Waits that double: a server that stumbled gets time to recover.
         const int wait = pacing.retryBackoffMs << m_attempt;
         ++m_attempt;
@@ -157,7 +199,7 @@ void RankTask::readPage(const FetchedPage& page)
     const PageReading reading = m_engine.reader().read(page);
     switch (reading.kind) {
     case PageReading::Kind::Blocked:
-        end(Outcome::blocked(reading.blockKind, m_page));
+        blocked(reading.blockKind);
         return;
     case PageReading::Kind::Unparseable:
         // A page that is neither results nor "nothing found" says nothing about where the site
@@ -186,12 +228,27 @@ void RankTask::readPage(const FetchedPage& page)
     requestPage(m_page + 1);
 }
 
+void RankTask::blocked(EngineProfile::BlockKind kind)
+{
+    // A captcha or the engine's terms are for a person to pass, where the page is live and a
+    // person is there to see it.
+    const bool passable =
+        kind == EngineProfile::BlockKind::Captcha || kind == EngineProfile::BlockKind::Consent;
+    QObject* page = passable && m_fetcher && m_engine.verificationAllowed() ? m_fetcher->livePage() : nullptr;
+    if (!page) {
+        end(Outcome::blocked(kind, m_page));
+        return;
+    }
+    m_fetcher->watchLivePage([this] { m_engine.verificationDone(); });
+    m_engine.awaitVerification(this, kind, page);
+}
+
 void RankTask::end(const Outcome& outcome)
 {
     if (m_finished)
         return;
     m_finished = true;
-    m_outcome = outcome;
+    m_outcome = withoutKey(outcome, m_engine.profile().api.key);
     m_retryTimer.stop();
     m_engine.cancelTurn(this);
     // The request and its connection need not live on with the finished task. The fetcher itself

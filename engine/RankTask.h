@@ -20,6 +20,9 @@ class EngineQueue;
 // followed), reads it by the profile's rules and looks for the site's host among the results'
 // real targets. It ends exactly once, with
 // one outcome, and says so through finished(). Network errors are retried as the profile says.
+// A captcha or consent page the fetcher keeps live, in a run with a person at hand, pauses the
+// engine instead of ending the task (see EngineQueue): the task then asks again for that page.
+// The profile's API key never leaves the task: outcomes carry no address or message with it.
 // Destroying a task cancels its request; nothing of it is called afterwards.
 class RankTask final : public QObject
 {
@@ -28,6 +31,10 @@ class RankTask final : public QObject
 public:
     RankTask(TaskTarget target, EngineQueue& engine);
     ~RankTask() override;
+
+    // Whether host is one of the engine's own hosts (request.ownHosts, else the host of its
+    // address template), or a subdomain of one: where its redirects may lead.
+    static bool isOwnHost(const EngineProfile::Request& request, const QString& host);
 
     const TaskTarget& target() const { return m_target; }
     bool isStarted() const { return m_page > 0 || m_finished; }
@@ -38,8 +45,13 @@ public:
     // Whether the task ended because its engine (or the proxy before it) could not be reached.
     bool endedUnreachable() const { return m_unreachable; }
 
+    // The result page the task is on, from 1; 0 before it asked for one.
+    int page() const { return m_page; }
+
     // Asks for the first page.
     void start();
+    // Asks again for the page it is on: after a person passed the engine's verification.
+    void askAgain();
     // Ends the task with this outcome now, unless it has ended already.
     void end(const Outcome& outcome);
 
@@ -55,6 +67,7 @@ private:
     void followRedirect(const FetchedPage& page);
     void readPage(const FetchedPage& page);
     void retryOrFail(const FetchResult& result);
+    void blocked(EngineProfile::BlockKind kind);
 
     const TaskTarget m_target;
     EngineQueue& m_engine;

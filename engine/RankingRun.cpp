@@ -51,6 +51,7 @@ int RankingRun::start(const QList<RunSite>& sites, const QList<EngineProfile>& e
     m_clock.start();
     for (const EngineProfile& profile : engines) {
         auto queue = std::make_unique<EngineQueue>(profile, m_fetchers);
+        queue->setVerificationAllowed(m_verificationAllowed);
         for (const RunSite& site : sites) {
             for (const KeywordEntry& keyword : site.keywords) {
                 if (site.ranks(keyword.id, profile.engine))
@@ -68,6 +69,13 @@ int RankingRun::start(const QList<RunSite>& sites, const QList<EngineProfile>& e
         const qsizetype index = m_engines.size() - 1;
         connect(queue.get(), &EngineQueue::taskFinished, this,
                 [this, index](RankTask* task) { onTaskFinished(index, task); });
+        connect(
+            queue.get(), &EngineQueue::verificationNeeded, this,
+            [this, key = profile.engine, name = profile.name](EngineProfile::BlockKind kind, QObject* page) {
+                Q_EMIT needsVerification(key, name, kind, page);
+            });
+        connect(queue.get(), &EngineQueue::verificationEnded, this,
+                [this, key = profile.engine] { Q_EMIT verificationEnded(key); });
         m_queues.push_back(std::move(queue));
     }
 
@@ -90,6 +98,27 @@ void RankingRun::stop()
     const Outcome stopped = Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::Stopped);
     for (auto& queue : m_queues)
         queue->stop(stopped);
+}
+
+EngineQueue* RankingRun::queueOf(const QString& engineKey) const
+{
+    for (const auto& queue : m_queues) {
+        if (queue->profile().engine == engineKey)
+            return queue.get();
+    }
+    return nullptr;
+}
+
+void RankingRun::verificationDone(const QString& engineKey)
+{
+    if (EngineQueue* queue = queueOf(engineKey))
+        queue->verificationDone();
+}
+
+void RankingRun::skipEngine(const QString& engineKey)
+{
+    if (EngineQueue* queue = queueOf(engineKey))
+        queue->skipVerification();
 }
 
 int RankingRun::PercentDone() const

@@ -106,6 +106,17 @@ public:
     // Ends every task still open as not run, keeping what was stored. finished() follows.
     void stop();
 
+    // Before start(): whether a person is at hand to pass an engine's verification (a captcha,
+    // the engine's terms) on a page the fetcher keeps live. Without one, as from the command
+    // line, such a page ends the task as blocked like any other block.
+    void setVerificationAllowed(bool allowed) { m_verificationAllowed = allowed; }
+    // The person has passed the engine's verification, or says so: the engine goes on from the
+    // tasks that met it, each asking again for the page it was on.
+    void verificationDone(const QString& engineKey);
+    // The person will not pass it: the engine's remaining tasks end as blocked (EngineSkipped);
+    // the other engines go on.
+    void skipEngine(const QString& engineKey);
+
     bool isStarted() const { return m_started; }
     bool isFinished() const { return m_finishedSent; }
     // Tasks of the run, and how many have ended.
@@ -126,8 +137,16 @@ Q_SIGNALS:
     void progress(int done, int total);
     void taskFinished(const TaskResult& result);
     void finished(const RunSummary& summary);
+    // An engine waits for a person: page (a browser engine's live page, opaque here) shows a
+    // captcha or the engine's terms. Its tasks wait; the other engines go on.
+    void needsVerification(const QString& engineKey, const QString& engineName, EngineProfile::BlockKind kind,
+                           QObject* page);
+    // The engine no longer waits for the person: verified, skipped, or the run stopped.
+    void verificationEnded(const QString& engineKey);
 
 private:
+    EngineQueue* queueOf(const QString& engineKey) const;
+
     void onTaskFinished(qsizetype engine, RankTask* task);
     void finishIfDone();
 
@@ -140,4 +159,5 @@ private:
     bool m_started = false;
     bool m_starting = false;
     bool m_finishedSent = false;
+    bool m_verificationAllowed = false;
 };

@@ -69,9 +69,38 @@ QString OutcomeText::httpFailure(const HttpFailure& failure)
         return u"重定向次数过多"_s;
     case Kind::Cancelled:
         return u"请求已取消"_s;
+    case Kind::BrowserProxyFixed:
+        if (failure.detail.isEmpty())
+            return u"浏览器内核启动时没有使用代理，不能再为这个引擎改用代理；请重新启动程序"_s;
+        return u"浏览器内核启动时使用的代理是 %1，不能再为这个引擎改用其他代理；请重新启动程序"_s.arg(
+            failure.detail);
+    case Kind::BrowserProxyUnsupported:
+        return u"浏览器内核不能使用带用户名和密码的 SOCKS5 代理（%1），请改用 HTTP 代理"_s.arg(
+            failure.detail);
+    case Kind::BrowserCrashed:
+        return u"浏览器内核的页面意外关闭了"_s;
+    case Kind::BrowserUnavailable:
+        return u"无法启动浏览器内核"_s;
     }
     return {};
 }
+
+namespace {
+
+// A search API's refusals are about the user's key, not about the engine blocking anyone.
+bool isKeyRefusal(EngineProfile::BlockKind kind)
+{
+    return kind == EngineProfile::BlockKind::BadKey || kind == EngineProfile::BlockKind::Quota;
+}
+
+QString keyRefusal(EngineProfile::BlockKind kind)
+{
+    if (kind == EngineProfile::BlockKind::BadKey)
+        return u"接口密钥无效，请在“引擎设置”中检查"_s;
+    return u"接口额度已用完"_s;
+}
+
+} // namespace
 
 QString OutcomeText::reason(const Outcome& outcome)
 {
@@ -81,6 +110,11 @@ QString OutcomeText::reason(const Outcome& outcome)
     case Outcome::Kind::NotFound:
         return {};
     case Outcome::Kind::Blocked:
+        if (outcome.reason == Reason::EngineSkipped)
+            return u"已跳过此引擎（%1），未再查询"_s.arg(blockKind(outcome.blockKind));
+        if (isKeyRefusal(outcome.blockKind))
+            return outcome.reason == Reason::EngineBlocked ? keyRefusal(outcome.blockKind) + u"，未再查询"_s
+                                                           : keyRefusal(outcome.blockKind);
         if (outcome.reason == Reason::EngineBlocked)
             return u"搜索引擎已拦截本次统计（%1），未再查询"_s.arg(blockKind(outcome.blockKind));
         return u"搜索引擎拦截了查询（%1）"_s.arg(blockKind(outcome.blockKind));
@@ -105,6 +139,8 @@ QString OutcomeText::reason(const Outcome& outcome)
         return u"关键词含有该引擎无法表示的字符"_s;
     case Reason::InvalidAddress:
         return u"搜索引擎配置的网址模板无效"_s;
+    case Reason::MissingApiKey:
+        return u"需要在“引擎设置”中填写接口密钥"_s;
     case Reason::KeywordGone:
         return u"关键词已被删除，排名没有保存"_s;
     case Reason::DatabaseLocked:
@@ -182,7 +218,7 @@ Cause causeOf(const Outcome& outcome)
 {
     switch (outcome.kind) {
     case Outcome::Kind::Blocked:
-        return Cause::Blocked;
+        return outcome.reason == Outcome::Reason::EngineSkipped ? Cause::Skipped : Cause::Blocked;
     case Outcome::Kind::NetworkError:
         return Cause::Network;
     case Outcome::Kind::Unparseable:
@@ -210,6 +246,8 @@ QString blockedLead(EngineProfile::BlockKind kind)
 {
     if (kind == EngineProfile::BlockKind::Captcha)
         return u"需要人工验证（验证码）"_s;
+    if (isKeyRefusal(kind))
+        return keyRefusal(kind);
     return u"被搜索引擎拦截（%1）"_s.arg(OutcomeText::blockKind(kind));
 }
 

@@ -4,6 +4,7 @@
 #include "OutcomeText.h"
 #include "RunTimeEstimate.h"
 #include "UserTexts.h"
+#include "VerificationWindow.h"
 #include "ui_ProgressWindow.h"
 
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,8 @@ ProgressWindow::ProgressWindow(RankingRun& run, QList<RunSite> sites, QList<Engi
     // follow the timer.
     connect(&m_run, &RankingRun::progress, this, [this] { m_ui->进度条1->setValue(m_run.PercentDone()); });
     connect(&m_run, &RankingRun::finished, this, &ProgressWindow::onRunFinished);
+    connect(&m_run, &RankingRun::needsVerification, this, &ProgressWindow::showVerification);
+    connect(&m_run, &RankingRun::verificationEnded, this, &ProgressWindow::closeVerification);
     connect(m_ui->stopButton, &QPushButton::clicked, this, &ProgressWindow::askToStop);
 }
 
@@ -105,6 +109,8 @@ void ProgressWindow::StartRankingRun()
 {
     m_ui->进度条1->setValue(0);
     m_timer->start();
+    // Someone is at the desk: a captcha need not end an engine's run.
+    m_run.setVerificationAllowed(true);
     m_run.start(m_sites, m_engines);
     PollRunProgress();
 }
@@ -125,6 +131,43 @@ void ProgressWindow::PollRunProgress()
     if (m_run.isStarted() && !m_run.isFinished())
         m_ui->timeLeftLabel->setText(
             UserTexts::timeLeft(RunTimeEstimate::remainingMs(engines, m_run.elapsedMs())));
+}
+
+VerificationWindow* ProgressWindow::verificationWindow(const QString& engineKey) const
+{
+    return m_verifications.value(engineKey).data();
+}
+
+void ProgressWindow::showVerification(const QString& engineKey, const QString& engineName,
+                                      EngineProfile::BlockKind kind, QObject* page)
+{
+    auto* webPage = qobject_cast<QWebEnginePage*>(page);
+    if (!webPage) {
+        // Nothing this window can show: the engine is given up as if the user had said so.
+        m_run.skipEngine(engineKey);
+        return;
+    }
+    closeVerification(engineKey);
+    auto* window =
+        new VerificationWindow(engineName, kind == EngineProfile::BlockKind::Consent, webPage, this);
+    connect(window, &VerificationWindow::verified, this,
+            [this, engineKey] { m_run.verificationDone(engineKey); });
+    connect(window, &VerificationWindow::skipped, this, [this, engineKey] { m_run.skipEngine(engineKey); });
+    m_verifications.insert(engineKey, window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ProgressWindow::closeVerification(const QString& engineKey)
+{
+    // Closed by the run, not by the person: no answer goes back. Later, as this may come from
+    // the window's own button.
+    if (QPointer<VerificationWindow> window = m_verifications.take(engineKey)) {
+        window->disconnect(this);
+        window->hide();
+        window->deleteLater();
+    }
 }
 
 void ProgressWindow::onRunFinished(const RunSummary& summary)

@@ -4,8 +4,10 @@
 #include "RankingRun.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
 
@@ -13,6 +15,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class VerificationWindow;
 
 namespace Ui {
 class ProgressWindow;
@@ -22,6 +25,10 @@ class ProgressWindow;
 // finished tasks, each engine's counts and the time left, cannot be closed while tasks are open
 // but can stop the run, and closes itself once the run has finished. The run stays with its
 // owner after the dialog has closed.
+//
+// A person is at hand: an engine that shows a captcha or its terms on a browser page pauses, and
+// the page opens in a VerificationWindow (one per engine) until the run says the engine no longer
+// waits.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -45,6 +52,8 @@ public:
     void askToStop();
 
     QTimer* pollTimer() const { return m_timer; }
+    // The verification window open for the engine; null when it waits for nobody.
+    VerificationWindow* verificationWindow(const QString& engineKey) const;
     QProgressBar* progressBar() const;
     QPushButton* stopButton() const;
     RankingRun& run() const { return m_run; }
@@ -67,6 +76,9 @@ private:
     };
 
     void addCountRows();
+    void showVerification(const QString& engineKey, const QString& engineName, EngineProfile::BlockKind kind,
+                          QObject* page);
+    void closeVerification(const QString& engineKey);
     void onRunFinished(const RunSummary& summary);
     void finish(QMessageBox::Icon icon, const QString& message, const QString& details = {});
 
@@ -75,7 +87,8 @@ private:
     RankingRun& m_run;
     const QList<RunSite> m_sites;
     const QList<EngineProfile> m_engines;
-    QList<EngineRow> m_rows; // one per engine, in the order of m_engines
+    QList<EngineRow> m_rows;                                      // one per engine, in the order of m_engines
+    QHash<QString, QPointer<VerificationWindow>> m_verifications; // by engine key
     bool m_started = false;
     bool m_finished = false;
 };

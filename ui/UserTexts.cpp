@@ -347,7 +347,9 @@ QString apiKeyNotNeeded()
 QString engineSettingsNote()
 {
     return u"在中国大陆访问 Google 需要代理服务器。代理可以写成 http://主机:端口 或 "
-           u"socks5://用户名:密码@主机:端口。设置保存在 data.mdb 中。"_s;
+           u"socks5://用户名:密码@主机:端口。设置保存在 data.mdb 中。\n"
+           u"使用浏览器内核的配置（如 google）：代理在程序启动后第一次统计时生效，之后更改需要重新启动程序；"
+           u"不能使用带用户名和密码的 SOCKS5 代理，请改用 HTTP 代理。"_s;
 }
 
 QString proxyInvalid(const QString& typed)
@@ -748,6 +750,32 @@ QString timeLeft(qint64 ms)
     if (minutes % 60 == 0)
         return u"剩余时间：约 %1 小时"_s.arg(minutes / 60);
     return u"剩余时间：约 %1 小时 %2 分钟"_s.arg(minutes / 60).arg(minutes % 60);
+}
+
+QString verificationTitle()
+{
+    return u"需要人工验证"_s;
+}
+
+QString verificationPrompt(const QString& engineName, bool consent)
+{
+    const QString what =
+        consent ? u"%1 要求先同意它的使用条款。请在下面的页面中点击同意（例如“全部接受”）。"_s
+                : u"%1 要求人工验证。请在下面的页面中按提示完成验证（例如勾选“我不是机器人”）。"_s;
+    return what.arg(engineName) +
+           u"\n页面出现搜索结果后，本窗口会自动关闭，%1 的统计从刚才的关键词继续；"
+           u"也可以点“完成”继续，或点“跳过此引擎”，%1 的其余关键词本次不再统计。其他搜索引擎不受影响。"_s.arg(
+               engineName);
+}
+
+QString verificationDone()
+{
+    return u"完成"_s;
+}
+
+QString verificationSkip()
+{
+    return u"跳过此引擎"_s;
 }
 
 QString writeFailed(const QString& what, const QString& error, const QString& afterwards)

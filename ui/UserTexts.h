@@ -105,6 +105,13 @@ QString engineSettingsNote();
 QString proxyInvalid(const QString& typed);
 QString engineSettingsNotSaved();
 
+// Verification: an engine shows a captcha or its terms, in the browser engine's live page
+QString verificationTitle(); // "需要人工验证"
+// What to do on the page, for the engine's name and what it shows.
+QString verificationPrompt(const QString& engineName, bool consent);
+QString verificationDone(); // "完成"
+QString verificationSkip(); // "跳过此引擎"
+
 // History
 QString historyUnreadable();
 QString copyCells();

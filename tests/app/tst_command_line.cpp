@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CommandLineOptions.h"
+#include "FakeSearchApi.h"
 #include "FakeSearchEngine.h"
 #include "RunLock.h"
 #include "ScheduleLines.h"
@@ -47,7 +48,11 @@ struct CommandFixture
 
     Ran run(const QStringList& arguments, const QString& dataFolder = {})
     {
-        QList<EngineProfile> profiles = engines.profiles(3000);
+        return runWith(engines.profiles(3000), arguments, dataFolder);
+    }
+
+    Ran runWith(QList<EngineProfile> profiles, const QStringList& arguments, const QString& dataFolder = {})
+    {
         for (EngineProfile& profile : profiles)
             profile.request.maxPages = 2;
         Ran ran;
@@ -100,6 +105,7 @@ private Q_SLOTS:
     void couldNotStart_data();
     void couldNotStart();
     void exportsASitesHistory();
+    void searchApiKeyStaysOffEveryLine();
 };
 
 void TestCommandLine::wanted_data()
@@ -347,6 +353,36 @@ void TestCommandLine::exportsASitesHistory()
     QVERIFY(!unknown.err.isEmpty());
     QVERIFY(!QFileInfo::exists(path + u"2"_s));
     QCOMPARE(f.run({u"--export-csv"_s, path, u"--run"_s}).status, 2);
+}
+
+void TestCommandLine::searchApiKeyStaysOffEveryLine()
+{
+    // Scheduled runs write these lines to a log file: the key in a request's address must not get there.
+    CommandFixture f;
+    f.addTwoSites();
+    const QString key = u"sk-live/Secret+Key 7"_s;
+    FakeSearchApi api(key);
+    QVERIFY(api.start());
+    api.answerWith(u"鲜花"_s,
+                   FakeHttpServer::Response::redirect("http://mirror.elsewhere.example/search.json?api_key=" +
+                                                      QUrl::toPercentEncoding(key)));
+    api.answerWith(u"玫瑰"_s, FakeHttpServer::Response::withStatus(500));
+    api.placeLink(u"百合"_s, 2, u"http://yi-flowers.cn/"_s);
+
+    const Ran ran = f.runWith({api.profile(key, 3000), f.engines.profile(FakeEngine::Baidu, 3000)},
+                              {u"--run"_s, u"--all-sites"_s});
+
+    QCOMPARE(ran.status, 3);
+    const QString printed = ran.out + ran.err;
+    QVERIFY2(!QString::fromUtf8(QByteArray::fromPercentEncoding(printed.toUtf8())).contains(key),
+             qPrintable(printed));
+    // The lines still say what went wrong, and where the request was sent.
+    QVERIFY2(
+        ran.outLines().contains(
+            u"  jia-flowers.cn Google「鲜花」第 1 页：重定向到其他网站：http://mirror.elsewhere.example/search.json?api_key=***"_s),
+        qPrintable(ran.out));
+    QVERIFY2(ran.errLines().filter(u"yi-flowers.cn Google「百合」：第 2 名"_s).size() == 1,
+             qPrintable(ran.err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,7 @@ class TestEngineProfiles : public QObject
 private Q_SLOTS:
     void builtInProfiles_data();
     void builtInProfiles();
+    void googleThreeWays();
     void todaysProfilesPacePolitely_data();
     void todaysProfilesPacePolitely();
     void oldProfilesKeepTheProgramsRequests_data();
@@ -96,6 +98,8 @@ void TestEngineProfiles::builtInProfiles_data()
     QTest::newRow("bing-cn") << u"bing-cn"_s << u"bing-cn"_s << u"必应"_s << u"必应"_s;
     QTest::newRow("google") << u"google"_s << u"google"_s << u"Google"_s << u"Google"_s;
     QTest::newRow("google-2010") << u"google-2010"_s << u"google"_s << u"Google"_s << u"Google"_s;
+    QTest::newRow("google-api") << u"google-api"_s << u"google"_s << u"Google"_s << u"Google"_s;
+    QTest::newRow("google-http") << u"google-http"_s << u"google"_s << u"Google"_s << u"Google"_s;
     QTest::newRow("so360") << u"so360"_s << u"so360"_s << u"360搜索"_s << u"360"_s;
     QTest::newRow("sogou") << u"sogou"_s << u"sogou"_s << u"搜狗"_s << u"搜狗"_s;
 }
@@ -109,7 +113,7 @@ void TestEngineProfiles::builtInProfiles()
 
     const EngineProfiles profiles = EngineProfiles::builtIn();
     QVERIFY2(profiles.errors().isEmpty(), qPrintable(profiles.errors().join(u'\n')));
-    QCOMPARE(profiles.ids().size(), 8);
+    QCOMPARE(profiles.ids().size(), 10);
     const EngineProfile* profile = profiles.find(id);
     QVERIFY(profile);
     QCOMPARE(profile->id, id);
@@ -118,6 +122,45 @@ void TestEngineProfiles::builtInProfiles()
     QCOMPARE(profile->caption, caption);
     QVERIFY(!profile->comment.isEmpty());
     QVERIFY(profiles.sourceFile(id).isEmpty());
+}
+
+void TestEngineProfiles::googleThreeWays()
+{
+    const EngineProfiles profiles = EngineProfiles::builtIn();
+    // Google answers plain HTTP with a JavaScript wall: the default asks through a browser.
+    const EngineProfile google = *profiles.find(u"google"_s);
+    QCOMPARE(google.fetchMode, EngineProfile::FetchMode::Browser);
+    QVERIFY(google.browserTimeoutMs > google.request.timeoutMs);
+
+    // The same request and rules over HTTP, which must see the wall for what it is.
+    const EngineProfile http = *profiles.find(u"google-http"_s);
+    QCOMPARE(http.fetchMode, EngineProfile::FetchMode::Http);
+    QCOMPARE(http.request.urlTemplate, google.request.urlTemplate);
+    QCOMPARE(http.page.sentinel, google.page.sentinel);
+    QCOMPARE(http.page.items, google.page.items);
+    QCOMPARE(http.blocked.size(), google.blocked.size());
+    QVERIFY(std::any_of(http.blocked.cbegin(), http.blocked.cend(), [](const EngineProfile::BlockRule& rule) {
+        return rule.kind == BlockKind::JavascriptWall;
+    }));
+
+    // A search API with the user's own key: a refused key and a used-up quota are blocks, never
+    // positions, and the key comes from the settings only.
+    const EngineProfile api = *profiles.find(u"google-api"_s);
+    QCOMPARE(api.fetchMode, EngineProfile::FetchMode::Api);
+    QVERIFY(api.request.urlTemplate.contains(u"{key}"_s));
+    QVERIFY(api.api.key.isEmpty());
+    QCOMPARE(api.api.resultsPath, u"organic_results"_s);
+    QCOMPARE(api.api.linkPath, u"link"_s);
+    QCOMPARE(api.api.positionPath, u"position"_s);
+    QHash<int, BlockKind> byStatus;
+    for (const EngineProfile::BlockRule& rule : api.blocked) {
+        for (int status : rule.statuses)
+            byStatus.insert(status, rule.kind);
+    }
+    QCOMPARE(byStatus.value(401), BlockKind::BadKey);
+    QCOMPARE(byStatus.value(403), BlockKind::BadKey);
+    QCOMPARE(byStatus.value(429), BlockKind::Quota);
+    QVERIFY(api.pacing.stopOnBlock);
 }
 
 void TestEngineProfiles::todaysProfilesPacePolitely_data()
@@ -132,6 +175,7 @@ void TestEngineProfiles::todaysProfilesPacePolitely_data()
     QTest::newRow("so360") << u"so360"_s << 3000 << 6000;
     QTest::newRow("sogou") << u"sogou"_s << 3000 << 6000;
     QTest::newRow("bing-cn") << u"bing-cn"_s << 3000 << 6000;
+    QTest::newRow("google-http") << u"google-http"_s << 5000 << 10000;
 }
 
 void TestEngineProfiles::todaysProfilesPacePolitely()
@@ -254,7 +298,7 @@ void TestEngineProfiles::readsEveryKey()
       "pacing": {"concurrency": 3, "pauseSeconds": [0.5, 1.25], "retries": 2, "retryBackoffSeconds": 4,
                  "stopOnBlock": false},
       "api": {"resultsPath": "organic_results", "linkPath": "link", "positionPath": "position",
-              "errorPath": "error.message"},
+              "errorPath": "error.message", "nextPath": "serpapi_pagination.next"},
       "browser": {"timeoutSeconds": 60}
     })";
     QStringList errors;
@@ -307,6 +351,7 @@ void TestEngineProfiles::readsEveryKey()
     QCOMPARE(p.api.linkPath, u"link"_s);
     QCOMPARE(p.api.positionPath, u"position"_s);
     QCOMPARE(p.api.errorPath, u"error.message"_s);
+    QCOMPARE(p.api.nextPath, u"serpapi_pagination.next"_s);
     QCOMPARE(p.browserTimeoutMs, 60000);
 }
 

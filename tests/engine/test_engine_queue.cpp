@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(EngineProfile::BlockKind)
+
 namespace {
 
 const QString Domain = u"pace.example"_s;
@@ -39,6 +41,16 @@ public:
     }
 
     void setScript(Script script) { m_script = std::move(script); }
+    // Every page answered stays live, as a browser engine's page does, until the next fetch.
+    void keepPagesLive() { m_keepLive = true; }
+    QObject* livePage() { return &m_livePage; }
+    // The live page has become a result page: whoever watches it hears so.
+    void resolveLivePage()
+    {
+        for (const std::function<void()>& resolved : std::exchange(m_watchers, {}))
+            resolved();
+    }
+    qsizetype watchers() const { return m_watchers.size(); }
     const QList<Start>& starts() const { return m_starts; }
     int mostInFlight() const { return m_mostInFlight; }
 
@@ -89,6 +101,14 @@ private:
             }
         }
         bool waitingForConnection() const override { return false; }
+        QObject* livePage() const override
+        {
+            return m_engine.m_keepLive && !m_timer ? &m_engine.m_livePage : nullptr;
+        }
+        void watchLivePage(std::function<void()> resolved) override
+        {
+            m_engine.m_watchers.append(std::move(resolved));
+        }
 
     private:
         ScriptedEngine& m_engine;
@@ -102,6 +122,9 @@ private:
     QHash<QString, int> m_attempts;
     int m_inFlight = 0;
     int m_mostInFlight = 0;
+    bool m_keepLive = false;
+    QObject m_livePage;
+    QList<std::function<void()>> m_watchers;
 };
 
 EngineProfile profile(int concurrency, int minPauseMs, int maxPauseMs)
@@ -116,6 +139,21 @@ EngineProfile profile(int concurrency, int minPauseMs, int maxPauseMs)
     profile.pacing.minPauseMs = minPauseMs;
     profile.pacing.maxPauseMs = maxPauseMs;
     return profile;
+}
+
+FetchResult captchaPage()
+{
+    FetchResult result = ScriptedEngine::page({});
+    result.page.body = "<html>请输入验证码</html>";
+    return result;
+}
+
+EngineProfile::BlockRule blockRule(EngineProfile::BlockKind kind, const QString& text)
+{
+    EngineProfile::BlockRule rule;
+    rule.kind = kind;
+    rule.bodyText = text;
+    return rule;
 }
 
 QList<TaskTarget> targets(int count)
@@ -148,6 +186,13 @@ private Q_SLOTS:
     void aBlockEndsTheEnginesOtherTasks();
     void networkErrorsAreRetriedWithBackOff();
     void aLastFailedRetryIsTheOutcome();
+    void aPausedQueueSendsNothing();
+    void whoWaitsForAPerson_data();
+    void whoWaitsForAPerson();
+    void aPassedVerificationResumesTheSameTask_data();
+    void aPassedVerificationResumesTheSameTask();
+    void skippingTheEngineEndsItsTasksAsBlocked();
+    void stoppingEndsTheWait();
 };
 
 void TestEngineQueue::pacingHoldsRequestsApart_data()
@@ -249,6 +294,196 @@ void TestEngineQueue::aLastFailedRetryIsTheOutcome()
         QCOMPARE(queue.task(t).outcome().kind, Outcome::Kind::NetworkError);
         QCOMPARE(queue.task(t).outcome().http.status, 503);
     }
+}
+
+void TestEngineQueue::aPausedQueueSendsNothing()
+{
+    ScriptedEngine engine(1);
+    engine.setScript([](const QUrl&, int) { return ScriptedEngine::page({u"http://pace.example/"_s}); });
+    EngineQueue queue(profile(1, 0, 0), engine);
+    for (const TaskTarget& target : targets(3))
+        queue.add(target);
+    queue.pause();
+    queue.start();
+    QTest::qWait(50);
+    QVERIFY(engine.starts().isEmpty());
+    QVERIFY(!queue.isFinished());
+
+    queue.resume();
+    QTRY_VERIFY(queue.isFinished());
+    QCOMPARE(engine.starts().size(), 3);
+}
+
+void TestEngineQueue::whoWaitsForAPerson_data()
+{
+    QTest::addColumn<EngineProfile::BlockKind>("kind");
+    QTest::addColumn<bool>("personAtHand");
+    QTest::addColumn<bool>("livePage");
+    QTest::addColumn<bool>("waits");
+
+    using Kind = EngineProfile::BlockKind;
+    QTest::newRow("captcha on a live page, a person at hand") << Kind::Captcha << true << true << true;
+    QTest::newRow("consent on a live page, a person at hand") << Kind::Consent << true << true << true;
+    // The command line: nobody to solve it, so today's behaviour.
+    QTest::newRow("captcha, nobody at hand") << Kind::Captcha << false << true << false;
+    // A plain HTTP answer has no page a person could act on.
+    QTest::newRow("captcha without a live page") << Kind::Captcha << true << false << false;
+    // Nothing a person can do about these on the page.
+    QTest::newRow("rate limit") << Kind::RateLimit << true << true << false;
+    QTest::newRow("JavaScript wall") << Kind::JavascriptWall << true << true << false;
+}
+
+void TestEngineQueue::whoWaitsForAPerson()
+{
+    QFETCH(EngineProfile::BlockKind, kind);
+    QFETCH(bool, personAtHand);
+    QFETCH(bool, livePage);
+    QFETCH(bool, waits);
+
+    ScriptedEngine engine(1);
+    engine.setScript([](const QUrl&, int) { return captchaPage(); });
+    if (livePage)
+        engine.keepPagesLive();
+    EngineProfile blocking = profile(1, 0, 0);
+    blocking.blocked.append(blockRule(kind, u"请输入验证码"_s));
+    EngineQueue queue(blocking, engine);
+    queue.setVerificationAllowed(personAtHand);
+    QSignalSpy needed(&queue, &EngineQueue::verificationNeeded);
+    for (const TaskTarget& target : targets(3))
+        queue.add(target);
+    queue.start();
+
+    if (waits) {
+        QVERIFY(needed.wait(5000));
+        QCOMPARE(needed.at(0).at(1).value<QObject*>(), engine.livePage());
+        QVERIFY(queue.isPaused());
+        QVERIFY(queue.isAwaitingVerification());
+        QTest::qWait(50);
+        // The engine waits, and so do its other tasks: nothing ended, nothing more asked.
+        QCOMPARE(queue.finishedCount(), 0);
+        QCOMPARE(engine.starts().size(), 1);
+        QCOMPARE(needed.size(), 1);
+        return;
+    }
+    QTRY_VERIFY(queue.isFinished());
+    QVERIFY(needed.isEmpty());
+    QCOMPARE(queue.task(0).outcome().kind, Outcome::Kind::Blocked);
+    QCOMPARE(queue.task(0).outcome().blockKind, kind);
+    QCOMPARE(queue.task(1).outcome().reason, Outcome::Reason::EngineBlocked);
+    QCOMPARE(engine.starts().size(), 1);
+}
+
+void TestEngineQueue::aPassedVerificationResumesTheSameTask_data()
+{
+    QTest::addColumn<bool>("byThePage"); // the page turned into results; else the person said so
+    QTest::newRow("the page shows results") << true;
+    QTest::newRow("the person clicks 完成") << false;
+}
+
+void TestEngineQueue::aPassedVerificationResumesTheSameTask()
+{
+    QFETCH(bool, byThePage);
+
+    ScriptedEngine engine(1);
+    bool verified = false;
+    // The second keyword's second page brings the captcha until the person has passed it.
+    engine.setScript([&verified](const QUrl& url, int) {
+        if (url.toString().contains(u"q=k2&p=2"_s) && !verified)
+            return captchaPage();
+        return url.toString().endsWith(u"p=2"_s) ? ScriptedEngine::page({u"http://pace.example/"_s})
+                                                 : ScriptedEngine::page({u"http://other.example/"_s});
+    });
+    engine.keepPagesLive();
+    EngineProfile blocking = profile(1, 0, 0);
+    blocking.blocked.append(blockRule(EngineProfile::BlockKind::Captcha, u"请输入验证码"_s));
+    EngineQueue queue(blocking, engine);
+    queue.setVerificationAllowed(true);
+    QSignalSpy needed(&queue, &EngineQueue::verificationNeeded);
+    QSignalSpy ended(&queue, &EngineQueue::verificationEnded);
+    for (const TaskTarget& target : targets(3))
+        queue.add(target);
+    queue.start();
+    QVERIFY(needed.wait(5000));
+    QCOMPARE(queue.finishedCount(), 1);
+    QCOMPARE(engine.watchers(), 1);
+
+    verified = true;
+    if (byThePage)
+        engine.resolveLivePage();
+    else
+        queue.verificationDone();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!queue.isPaused());
+    QTRY_VERIFY(queue.isFinished());
+
+    // No task lost: the one that met the captcha asked for the same page again and found the site.
+    for (qsizetype t = 0; t < 3; ++t) {
+        QCOMPARE(queue.task(t).outcome().kind, Outcome::Kind::Found);
+        QCOMPARE(queue.task(t).outcome().position, 11);
+    }
+    QStringList asked;
+    for (const ScriptedEngine::Start& start : engine.starts())
+        asked.append(start.url.section(u'?', 1));
+    QCOMPARE(asked, (QStringList{u"q=k1&p=1"_s, u"q=k1&p=2"_s, u"q=k2&p=1"_s, u"q=k2&p=2"_s, u"q=k2&p=2"_s,
+                                 u"q=k3&p=1"_s, u"q=k3&p=2"_s}));
+    QCOMPARE(needed.size(), 1);
+}
+
+void TestEngineQueue::skippingTheEngineEndsItsTasksAsBlocked()
+{
+    ScriptedEngine engine(1);
+    engine.setScript([](const QUrl&, int) { return captchaPage(); });
+    engine.keepPagesLive();
+    EngineProfile blocking = profile(1, 0, 0);
+    blocking.blocked.append(blockRule(EngineProfile::BlockKind::Consent, u"请输入验证码"_s));
+    EngineQueue queue(blocking, engine);
+    queue.setVerificationAllowed(true);
+    QSignalSpy needed(&queue, &EngineQueue::verificationNeeded);
+    QSignalSpy ended(&queue, &EngineQueue::verificationEnded);
+    for (const TaskTarget& target : targets(4))
+        queue.add(target);
+    queue.start();
+    QVERIFY(needed.wait(5000));
+
+    queue.skipVerification();
+    QVERIFY(queue.isFinished());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(engine.starts().size(), 1);
+    QCOMPARE(queue.task(0).outcome().kind, Outcome::Kind::Blocked);
+    QCOMPARE(queue.task(0).outcome().reason, Outcome::Reason::None);
+    QCOMPARE(queue.task(0).outcome().blockKind, EngineProfile::BlockKind::Consent);
+    QCOMPARE(queue.task(0).outcome().page, 1);
+    for (qsizetype t = 1; t < 4; ++t) {
+        QCOMPARE(queue.task(t).outcome().kind, Outcome::Kind::Blocked);
+        QCOMPARE(queue.task(t).outcome().reason, Outcome::Reason::EngineSkipped);
+    }
+    // A late word from the page changes nothing.
+    engine.resolveLivePage();
+    QCOMPARE(engine.starts().size(), 1);
+}
+
+void TestEngineQueue::stoppingEndsTheWait()
+{
+    ScriptedEngine engine(1);
+    engine.setScript([](const QUrl&, int) { return captchaPage(); });
+    engine.keepPagesLive();
+    EngineProfile blocking = profile(1, 0, 0);
+    blocking.blocked.append(blockRule(EngineProfile::BlockKind::Captcha, u"请输入验证码"_s));
+    EngineQueue queue(blocking, engine);
+    queue.setVerificationAllowed(true);
+    QSignalSpy needed(&queue, &EngineQueue::verificationNeeded);
+    QSignalSpy ended(&queue, &EngineQueue::verificationEnded);
+    for (const TaskTarget& target : targets(2))
+        queue.add(target);
+    queue.start();
+    QVERIFY(needed.wait(5000));
+
+    queue.stop(Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::Stopped));
+    QVERIFY(queue.isFinished());
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!queue.isAwaitingVerification());
+    for (qsizetype t = 0; t < 2; ++t)
+        QCOMPARE(queue.task(t).outcome().reason, Outcome::Reason::Stopped);
 }
 
 QTEST_GUILESS_MAIN(TestEngineQueue)

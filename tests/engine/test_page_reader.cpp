@@ -745,6 +745,7 @@ void TestPageReader::apiAnswers_data()
     QTest::addColumn<QStringList>("targets");
     QTest::addColumn<bool>("hasNextPage");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("nextPath");
 
     QByteArray full = R"({"search_metadata": {"status": "Success"}, "organic_results": [)";
     QStringList tenTargets;
@@ -756,23 +757,33 @@ void TestPageReader::apiAnswers_data()
     for (int position = 1; position <= 10; ++position)
         tenTargets.append(u"https://r%1.example.com/"_s.arg(position));
     QTest::newRow("a full page, in position order whatever the list's order")
-        << 200 << full << Kind::Results << tenTargets << true << QString();
+        << 200 << full << Kind::Results << tenTargets << true << QString() << QString();
     QTest::newRow("a short page is the last; a result without a link keeps its place")
         << 200 << R"({"organic_results": [{"position": 1, "link": "https://a.example.com/"}, {"position": 2},
               {"position": 3, "link": "https://b.example.com/"}]})"_ba
         << Kind::Results << QStringList{u"https://a.example.com/"_s, QString(), u"https://b.example.com/"_s}
-        << false << QString();
-    QTest::newRow("an empty list: nothing found")
-        << 200 << R"({"organic_results": []})"_ba << Kind::Empty << QStringList() << false << QString();
+        << false << QString() << QString();
+    // Google leaves out what it does not count as organic: a short page need not be the last, and
+    // a full one may be.
+    QTest::newRow("a short page the service says goes on")
+        << 200 << R"({"organic_results": [{"position": 1, "link": "https://a.example.com/"}],
+              "serpapi_pagination": {"current": 1, "next": "https://api.example.com/search?start=10"}})"_ba
+        << Kind::Results << QStringList{u"https://a.example.com/"_s} << true << QString()
+        << u"serpapi_pagination.next"_s;
+    QTest::newRow("a full page the service says is the last")
+        << 200 << QByteArray(full).replace("]}", R"(], "serpapi_pagination": {"current": 10}})")
+        << Kind::Results << tenTargets << false << QString() << u"serpapi_pagination.next"_s;
+    QTest::newRow("an empty list: nothing found") << 200 << R"({"organic_results": []})"_ba << Kind::Empty
+                                                  << QStringList() << false << QString() << QString();
     QTest::newRow("no list, the service says nothing was found")
         << 200 << R"({"error": "Google hasn't returned any results for this query."})"_ba << Kind::Empty
-        << QStringList() << false << u"Google hasn't returned any results for this query."_s;
+        << QStringList() << false << u"Google hasn't returned any results for this query."_s << QString();
     // Not "not found": the user must see why.
     QTest::newRow("no list, another error")
         << 200 << R"({"error": "Your account has run out of searches."})"_ba << Kind::Unparseable
-        << QStringList() << false << u"Your account has run out of searches."_s;
+        << QStringList() << false << u"Your account has run out of searches."_s << QString();
     QTest::newRow("not JSON at all") << 200 << "<html><body>maintenance</body></html>"_ba << Kind::Unparseable
-                                     << QStringList() << false << QString();
+                                     << QStringList() << false << QString() << QString();
 }
 
 void TestPageReader::apiAnswers()
@@ -783,12 +794,13 @@ void TestPageReader::apiAnswers()
     QFETCH(QStringList, targets);
     QFETCH(bool, hasNextPage);
     QFETCH(QString, detail);
+    QFETCH(QString, nextPath);
 
     EngineProfile profile;
     profile.id = u"serp-api"_s;
     profile.engine = u"google"_s;
     profile.fetchMode = EngineProfile::FetchMode::Api;
-    profile.api = {u"organic_results"_s, u"link"_s, u"position"_s, u"error"_s, {}};
+    profile.api = {u"organic_results"_s, u"link"_s, u"position"_s, u"error"_s, {}, nextPath};
     profile.empty.append({u"hasn't returned any results"_s, {}});
     FetchedPage page;
     page.url = QUrl(u"https://api.example.com/search?q=x&start=0"_s);

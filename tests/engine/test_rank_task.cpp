@@ -1,3 +1,4 @@
+#include "FakeSearchApi.h"
 #include "FakeSearchEngine.h"
 #include "HttpFetcher.h"
 #include "RankingRun.h"
@@ -21,6 +22,7 @@ Q_DECLARE_METATYPE(FakeHttpServer::Response)
 Q_DECLARE_METATYPE(Outcome::Kind)
 Q_DECLARE_METATYPE(HttpFailure::Kind)
 Q_DECLARE_METATYPE(Outcome::Reason)
+Q_DECLARE_METATYPE(EngineProfile::BlockKind)
 
 namespace {
 
@@ -65,6 +67,9 @@ private Q_SLOTS:
     void aProxyThatDoesNotAnswerIsReportedOnce();
     void everyCheckIsRecordedWithItsOutcome();
     void lockedDatabaseEndsTheRunWithoutStalling();
+    void searchApiAnswers_data();
+    void searchApiAnswers();
+    void theApiKeyNeverLeavesTheTask();
 
 private:
     // Ranks the keywords on the engines (all of them when none are named) and waits for the end.
@@ -537,6 +542,123 @@ void TestRankTask::lockedDatabaseEndsTheRunWithoutStalling()
     // Generous: a stall of the old kind lasted five seconds per save.
     QVERIFY2(longestGapMs < 2000, qPrintable(QString::number(longestGapMs)));
     QCOMPARE(m_db->count(u"t_rank"_s), 0);
+}
+
+void TestRankTask::searchApiAnswers_data()
+{
+    QTest::addColumn<QString>("key");        // the one the user entered
+    QTest::addColumn<int>("perPage");        // results on each page
+    QTest::addColumn<int>("quota");          // requests the service answers; -1: any
+    QTest::addColumn<Outcome::Kind>("kind"); // of the first keyword
+    QTest::addColumn<int>("position");
+    QTest::addColumn<EngineProfile::BlockKind>("blockKind");
+    QTest::addColumn<Outcome::Reason>("rest"); // the other keywords' reason
+    QTest::addColumn<int>("requests");
+
+    using Kind = Outcome::Kind;
+    using Block = EngineProfile::BlockKind;
+    using Reason = Outcome::Reason;
+    QTest::newRow("the site on page 2 of the JSON answers")
+        << u"s3cret"_s << 10 << -1 << Kind::Found << 13 << Block::Captcha << Reason::None << 2 + 2 * 10;
+    // Short pages are no last page while the service names a next one: no made-up "not found".
+    QTest::newRow("pages of nine results")
+        << u"s3cret"_s << 9 << -1 << Kind::Found << 13 << Block::Captcha << Reason::None << 2 + 2 * 10;
+    // A refused key or a spent quota is never a position; asking on would only be refused again.
+    QTest::newRow("a refused key") << u"wrong"_s << 10 << -1 << Kind::Blocked << 0 << Block::BadKey
+                                   << Reason::EngineBlocked << 1;
+    QTest::newRow("the quota runs out on page 2")
+        << u"s3cret"_s << 10 << 1 << Kind::Blocked << 0 << Block::Quota << Reason::EngineBlocked << 2;
+    QTest::newRow("no key entered") << QString() << 10 << -1 << Kind::Refused << 0 << Block::Captcha
+                                    << Reason::MissingApiKey << 0;
+}
+
+void TestRankTask::searchApiAnswers()
+{
+    QFETCH(QString, key);
+    QFETCH(int, perPage);
+    QFETCH(int, quota);
+    QFETCH(Outcome::Kind, kind);
+    QFETCH(int, position);
+    QFETCH(EngineProfile::BlockKind, blockKind);
+    QFETCH(Outcome::Reason, rest);
+    QFETCH(int, requests);
+
+    FakeSearchApi api(u"s3cret"_s);
+    QVERIFY(api.start());
+    api.placeLink(m_keywords[0].text, 13, SiteLink);
+    api.setQuota(quota);
+    api.setResultsPerPage(perPage);
+
+    RankingRun run(m_db->database(), *m_fetchers);
+    QSignalSpy finished(&run, &RankingRun::finished);
+    run.start({{m_db->currentSite().siteId, u"测试花店"_s, Domain, m_keywords}},
+              {api.profile(key, TimeoutMs)});
+    QVERIFY(finished.wait(10000));
+
+    const QList<TaskResult>& results = run.summary().results;
+    QCOMPARE(results.size(), 3);
+    const Outcome& first = results.at(0).outcome;
+    QCOMPARE(first.kind, kind);
+    if (kind == Outcome::Kind::Found) {
+        QCOMPARE(first.position, position);
+        QCOMPARE(first.url, SiteLink);
+        QCOMPARE(m_db->database().GetTodayGooglePosition(m_keywords[0].id), u"13"_s);
+        for (qsizetype i = 1; i < 3; ++i)
+            QCOMPARE(results.at(i).outcome.kind, Outcome::Kind::NotFound);
+    } else {
+        if (kind == Outcome::Kind::Blocked)
+            QCOMPARE(first.blockKind, blockKind);
+        for (qsizetype i = 1; i < 3; ++i)
+            QCOMPARE(results.at(i).outcome.reason, rest);
+        QCOMPARE(m_db->database().GetTodayGooglePosition(m_keywords[0].id), QString());
+    }
+    QCOMPARE(api.keywords().size(), requests);
+}
+
+void TestRankTask::theApiKeyNeverLeavesTheTask()
+{
+    // Characters that are percent-encoded in the address: both forms must go.
+    const QString key = u"Key+With/Odd=Chars 42"_s;
+    const QByteArray encodedKey = QUrl::toPercentEncoding(key);
+    FakeSearchApi api(key);
+    QVERIFY(api.start());
+    // A service that sends its clients elsewhere, key and all; one that fails; one that hangs.
+    api.answerWith(m_keywords[0].text,
+                   Response::redirect("http://mirror.elsewhere.example/search.json?api_key=" + encodedKey));
+    api.answerWith(m_keywords[1].text, Response::withStatus(500, "{\"error\": \"Internal error\"}"));
+    Response late = Response::text("{}", "application/json");
+    late.delayMs = 5 * TimeoutMs;
+    api.answerWith(m_keywords[2].text, late);
+
+    RankingRun run(m_db->database(), *m_fetchers);
+    QSignalSpy finished(&run, &RankingRun::finished);
+    run.start({{m_db->currentSite().siteId, u"测试花店"_s, Domain, m_keywords}},
+              {api.profile(key, TimeoutMs)});
+    QVERIFY(finished.wait(10000));
+
+    const QList<TaskResult>& results = run.summary().results;
+    QCOMPARE(results.size(), 3);
+    QCOMPARE(results.at(0).outcome.reason, Outcome::Reason::RedirectElsewhere);
+    // Where it was sent is still said, only without the key.
+    QVERIFY2(results.at(0).outcome.detail.contains(u"mirror.elsewhere.example"_s),
+             qPrintable(results.at(0).outcome.detail));
+    QCOMPARE(results.at(1).outcome.http.status, 500);
+    QCOMPARE(results.at(2).outcome.http.kind, HttpFailure::Kind::Timeout);
+    // However much of it is percent-encoded.
+    const auto carriesKey = [&](const QString& text) {
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8())).contains(key);
+    };
+    for (const TaskResult& result : results) {
+        const Outcome& outcome = result.outcome;
+        for (const QString& text :
+             {outcome.detail, outcome.url, outcome.http.detail, outcome.http.technicalText()})
+            QVERIFY2(!carriesKey(text), qPrintable(text));
+    }
+    const QStringList stored =
+        m_db->texts(u"SELECT ifnull(detail, '') || '|' || ifnull(url, '') FROM t_rank"_s);
+    QCOMPARE(stored.size(), 3);
+    for (const QString& row : stored)
+        QVERIFY2(!carriesKey(row), qPrintable(row));
 }
 
 QTEST_GUILESS_MAIN(TestRankTask)

@@ -80,6 +80,44 @@ void TestOutcomeText::runReport_data()
                                     Outcome::failed(Outcome::Kind::NotRun, Outcome::Reason::Stopped))}
         << QStringList{u"百度：2 个关键词的结果页无法识别（可能是搜索引擎改版了），未记录排名"_s,
                        u"Google：服务器返回 HTTP 503"_s};
+
+    // The person at the desk chose not to pass Google's captcha.
+    QList<TaskResult> skipped{
+        result(u"google"_s, u"Google"_s, 1, found),
+        result(u"google"_s, u"Google"_s, 2, Outcome::blocked(EngineProfile::BlockKind::Captcha, 1))};
+    for (int k = 3; k <= 5; ++k) {
+        Outcome rest = Outcome::blocked(EngineProfile::BlockKind::Captcha, 0);
+        rest.reason = Outcome::Reason::EngineSkipped;
+        skipped.append(result(u"google"_s, u"Google"_s, k, rest));
+    }
+    QTest::newRow("an engine skipped at its captcha")
+        << skipped
+        << QStringList{u"Google：需要人工验证（验证码）"_s, u"Google：已跳过此引擎，3 个关键词未统计"_s};
+
+    // A search API's refusals are about the user's key, and say where to mend it.
+    QList<TaskResult> badKey{
+        result(u"google"_s, u"Google"_s, 1, Outcome::blocked(EngineProfile::BlockKind::BadKey, 1))};
+    Outcome restOfKey = Outcome::blocked(EngineProfile::BlockKind::BadKey, 0);
+    restOfKey.reason = Outcome::Reason::EngineBlocked;
+    badKey.append(result(u"google"_s, u"Google"_s, 2, restOfKey));
+    QTest::newRow("a refused API key")
+        << badKey << QStringList{u"Google：接口密钥无效，请在“引擎设置”中检查，其余 1 个关键词未统计"_s};
+    QTest::newRow("a used-up API quota")
+        << QList<TaskResult>{result(u"google"_s, u"Google"_s, 1,
+                                    Outcome::blocked(EngineProfile::BlockKind::Quota, 3))}
+        << QStringList{u"Google：接口额度已用完"_s};
+    const Outcome noKey = Outcome::failed(Outcome::Kind::Refused, Outcome::Reason::MissingApiKey);
+    QTest::newRow("an API profile without a key")
+        << QList<TaskResult>{result(u"google"_s, u"Google"_s, 1, noKey),
+                             result(u"google"_s, u"Google"_s, 2, noKey)}
+        << QStringList{u"Google：2 个关键词无法查询（需要在“引擎设置”中填写接口密钥）"_s};
+    Outcome browserProxy =
+        Outcome::networkError({HttpFailure::Kind::BrowserProxyFixed, u"http://10.0.0.1:3128"_s}, 1);
+    QTest::newRow("a browser engine started with another proxy")
+        << QList<TaskResult>{result(u"google"_s, u"Google"_s, 1, browserProxy),
+                             result(u"google"_s, u"Google"_s, 2, unreachable())}
+        << QStringList{
+               u"Google：浏览器内核启动时使用的代理是 http://10.0.0.1:3128，不能再为这个引擎改用其他代理；请重新启动程序，其余 1 个关键词未统计"_s};
 }
 
 void TestOutcomeText::runReport()
