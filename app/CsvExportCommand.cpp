@@ -1,6 +1,7 @@
 #include "CsvExportCommand.h"
 
 #include "HistoryCsvExport.h"
+#include "SiteEngines.h"
 #include "SiteListQuery.h"
 #include "UserTexts.h"
 
@@ -47,6 +48,12 @@ CsvExportCommand::Result CsvExportCommand::run(Connection& connection, const QSt
     HistoryCsvExport::Options options;
     for (const EngineProfile& engine : engines)
         options.engineNames.insert(engine.engine, engine.name);
+    // The engines the site is ranked on, as its grid shows them; a site without a choice of its
+    // own gets every engine it has records of.
+    const SiteEngines::Result chosen = SiteEngines::read(connection, site->id);
+    if (!chosen.ok())
+        return {Failed, UserTexts::cliHistoryUnreadable(chosen.error)};
+    options.engines = chosen.engines;
     const CsvExportResult exported = HistoryCsvExport::exportSite(connection, site->id, file, options);
     switch (exported.status) {
     case CsvExportResult::Status::Done:

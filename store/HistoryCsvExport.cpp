@@ -32,7 +32,7 @@ CsvExportResult HistoryCsvExport::exportSite(Connection& connection, qint64 site
                                              const Options& options)
 {
     const qint64 total = HistoryRows::count(connection, siteId);
-    HistoryRows rows(connection, siteId);
+    HistoryRows rows(connection, siteId, options.engines);
     HistoryCsvWriter writer(device);
     if (!writer.writeHeader())
         return writeFailed(0, writer.errorString());

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,8 @@ struct Options
     // Engine keys to the names the user knows ("baidu" -> "百度"); a key without a name is
     // written as it is.
     QHash<QString, QString> engineNames = {};
+    // The engines to export, in the order they are written; every engine's records when empty.
+    QStringList engines = {};
     // Called every few hundred lines and at the end with the lines written and the site's total
     // (-1 when not known); returning false stops the export.
     std::function<bool(qint64 done, qint64 total)> progress = {};

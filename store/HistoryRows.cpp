@@ -5,17 +5,36 @@
 
 using namespace Qt::StringLiterals;
 
-HistoryRows::HistoryRows(Connection& connection, qint64 siteId)
-    : m_connection(connection),
-      // The site's records are found through its keywords and sorted by SQLite, which spills
-      // to a temporary file for a large history instead of growing in memory.
-      m_query(std::make_unique<Statement>(
-          connection, u"SELECT r.\"date\", k.\"key\", r.engine, r.position, r.url, r.outcome "
-                      u"FROM t_rank r JOIN t_key k ON k.ID = r.key_id WHERE k.site_id = ? "
-                      u"ORDER BY r.\"date\", k.ID, "
-                      u"CASE r.engine WHEN 'google' THEN 0 WHEN 'baidu' THEN 1 ELSE 2 END, r.engine"_s))
+namespace {
+
+// The query for the site's records on these engines (all when none), in their order.
+QString rowsSql(const QStringList& engines)
 {
-    if (!m_query->isValid() || !m_query->bind({siteId}))
+    QString inList;
+    QString order;
+    for (qsizetype i = 0; i < engines.size(); ++i) {
+        const QString parameter = u"?%1"_s.arg(i + 2);
+        inList += (i == 0 ? QString() : u", "_s) + parameter;
+        order += u" WHEN "_s + parameter + u" THEN "_s + QString::number(i);
+    }
+    // The site's records are found through its keywords and sorted by SQLite, which spills to a
+    // temporary file for a large history instead of growing in memory.
+    return u"SELECT r.\"date\", k.\"key\", r.engine, r.position, r.url, r.outcome "
+           u"FROM t_rank r JOIN t_key k ON k.ID = r.key_id WHERE k.site_id = ?1"_s +
+           (engines.isEmpty() ? QString() : u" AND r.engine IN ("_s + inList + u')') +
+           u" ORDER BY r.\"date\", k.ID"_s +
+           (engines.isEmpty() ? QString() : u", CASE r.engine"_s + order + u" END"_s) + u", r.engine"_s;
+}
+
+} // namespace
+
+HistoryRows::HistoryRows(Connection& connection, qint64 siteId, const QStringList& engines)
+    : m_connection(connection), m_query(std::make_unique<Statement>(connection, rowsSql(engines)))
+{
+    QVariantList parameters{siteId};
+    for (const QString& engine : engines)
+        parameters.append(engine);
+    if (!m_query->isValid() || !m_query->bind(parameters))
         m_error = StoreError::fromConnection(m_connection);
 }
 

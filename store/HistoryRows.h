@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,9 @@ struct HistoryRow
 class HistoryRows
 {
 public:
-    HistoryRows(Connection& connection, qint64 siteId);
+    // The site's records on these engines (engine keys), in their order within a day and keyword;
+    // every engine's, by key, when none are given.
+    HistoryRows(Connection& connection, qint64 siteId, const QStringList& engines = {});
     ~HistoryRows();
     HistoryRows(const HistoryRows&) = delete;
     HistoryRows& operator=(const HistoryRows&) = delete;

@@ -55,8 +55,11 @@ void HistoryExportCommand::run()
     progress.setValue(0);
 
     HistoryCsvExport::Options options;
-    for (const EngineLabel& engine : std::as_const(m_engines))
+    // The engines the grid shows: those the site is ranked on.
+    for (const EngineLabel& engine : std::as_const(m_engines)) {
         options.engineNames.insert(engine.key, engine.name);
+        options.engines.append(engine.key);
+    }
     options.progress = [&progress](qint64 done, qint64 total) {
         if (total > 0)
             progress.setValue(int(std::min<qint64>(done * 1000 / total, 999)));

@@ -221,11 +221,25 @@ void TestHistoryCsv::exportsOneSitesHistoryInOrder()
                  Header,
                  {u"2026-12-11"_s, u"绿植"_s, u"Google"_s, u"1"_s, u"https://example.com/"_s, u"找到"_s},
                  {u"2026-12-12"_s, u"绿植"_s, u"百度"_s, u"100+"_s, QString(), u"未找到"_s},
-                 {u"2026-12-12"_s, u"'=鲜花"_s, u"Google"_s, u"4"_s, u"https://example.com/a,b"_s, u"找到"_s},
+                 // Within a day and keyword, engines by key; one without a name is written by it.
                  {u"2026-12-12"_s, u"'=鲜花"_s, u"百度"_s, QString(), QString(), u"被搜索引擎拦截"_s},
-                 // An engine without a name is written by its key.
                  {u"2026-12-12"_s, u"'=鲜花"_s, u"bing"_s, u"100+"_s, QString(), u"未找到"_s},
+                 {u"2026-12-12"_s, u"'=鲜花"_s, u"Google"_s, u"4"_s, u"https://example.com/a,b"_s, u"找到"_s},
              }));
+
+    // The site's own engines only, in their order: an engine taken off the site is not exported.
+    QBuffer chosen;
+    QVERIFY(chosen.open(QIODevice::WriteOnly));
+    QCOMPARE(
+        HistoryCsvExport::exportSite(db.connection(), site, chosen,
+                                     {.engineNames = {{u"google"_s, u"Google"_s}, {u"baidu"_s, u"百度"_s}},
+                                      .engines = {u"google"_s, u"baidu"_s}})
+            .rows,
+        4);
+    const std::optional<QList<QStringList>> chosenLines = readCsv(chosen.data().mid(Bom.size()));
+    QVERIFY(chosenLines);
+    QCOMPARE(chosenLines->at(3).at(2), u"Google"_s);
+    QCOMPARE(chosenLines->at(4).at(2), u"百度"_s);
 }
 
 void TestHistoryCsv::progressIsReportedAndCanStop_data()
