@@ -250,10 +250,12 @@ void GridNavigationTest::newDayAppearsAtTheTopAndSelectionFollowsItsDay()
     g.db.addDay(g.db.keywordId(g.site, u"关键词0"_s), QDate::fromString(u"2026-12-09"_s, Qt::ISODate), u"1"_s,
                 u"2"_s);
     g.window->RefreshRankingGrid();
-    QCOMPARE(g.model->rowCount(), 2 + Days + 1);
     QCOMPARE(g.topDay(), top);
     QCOMPARE(g.selectedTexts(), selected);
     QCOMPARE(g.view->currentIndex(), g.cell(71, 3));
+    // The grid reads only as far as the place it keeps; the rest still comes when asked for.
+    g.readAllDays();
+    QCOMPARE(g.model->rowCount(), 2 + Days + 1);
 
     // Seen from the top, the new day shows at the top.
     g.view->scrollToTop();
