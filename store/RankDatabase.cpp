@@ -6,6 +6,7 @@
 #include "EngineColumns.h"
 #include "Recordset.h"
 #include "SiteEngines.h"
+#include "Statement.h"
 #include "Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -27,15 +28,15 @@ bool RankDatabase::LoadCurrentSite()
     if (site.recordCount() != 1)
         return false;
 
-    Recordset keys(m_connection, u"SELECT ID, \"key\" FROM t_key WHERE site_id=? ORDER BY ID"_s,
-                   {site.int64(u"ID"_s)});
-    if (!keys.isOpen())
+    // Read row by row: a site may have thousands of keywords, and this runs before the window shows.
+    Statement keys(m_connection, u"SELECT ID, \"key\" FROM t_key WHERE site_id=? ORDER BY ID"_s);
+    if (!keys.isValid() || !keys.bind({site.int64(u"ID"_s)}))
         return false;
-
     KeywordList keywords;
-    keywords.reserve(keys.recordCount());
-    for (; !keys.eof(); keys.moveNext())
-        keywords.append({keys.int64(u"ID"_s), keys.text(u"key"_s)});
+    while (keys.step())
+        keywords.append({keys.int64(0), keys.text(1)});
+    if (keys.hasError())
+        return false;
     SiteEngines::Result engines = SiteEngines::read(m_connection, site.int64(u"ID"_s));
     if (!engines.ok())
         return false;

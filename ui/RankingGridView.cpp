@@ -167,6 +167,10 @@ void RankingGridView::applyLayout()
             m_headerRows->setSpan(0, column, 1, engines);
         }
     }
+    // A header that may repaint works out where every section starts each time one is hidden,
+    // which over thousands of columns would keep the window from showing for a long while.
+    m_dayColumn->setUpdatesEnabled(false);
+    m_corner->setUpdatesEnabled(false);
     for (int column = 0; column < columns; ++column) {
         const int width = column == 0 ? DayColumnWidth : PositionColumnWidth;
         if (columnWidth(column) != width)
@@ -177,6 +181,8 @@ void RankingGridView::applyLayout()
         m_dayColumn->setColumnHidden(column, column > 0);
         m_corner->setColumnHidden(column, column > 0);
     }
+    m_dayColumn->setUpdatesEnabled(true);
+    m_corner->setUpdatesEnabled(true);
     m_dayColumn->setColumnWidth(0, DayColumnWidth);
     m_corner->setColumnWidth(0, DayColumnWidth);
 
