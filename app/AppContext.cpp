@@ -1,6 +1,6 @@
 #include "AppContext.h"
 
-#include "BrowserFetcherFactory.h"
+#include "BrowserModule.h"
 #include "EngineProfiles.h"
 #include "EngineSelection.h"
 #include "MainWindow.h"
@@ -10,26 +10,43 @@
 #include "Settings.h"
 #include "UserTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
-AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, QList<EngineProfile> engines)
+AppContext::AppContext(QString databasePath, std::unique_ptr<Clock> clock, QList<EngineProfile> engines,
+                       QString browserPlugin)
     : m_databasePath(std::move(databasePath)), m_engines(std::move(engines)),
       m_enginesGiven(!m_engines.isEmpty()),
       m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>()), m_httpFetchers(m_network),
+      m_browserLoader(browserPlugin.isEmpty()
+                          ? BrowserModuleLoader::pluginPathIn(QCoreApplication::applicationDirPath())
+                          : std::move(browserPlugin)),
       m_fetchers(m_httpFetchers,
                  [this]() -> PageFetcherFactory* {
-                     if (!m_browserFetchers && BrowserFetcherFactory::available())
-                         m_browserFetchers = std::make_unique<BrowserFetcherFactory>(
-                             BrowserOptions{browserFolderBeside(m_databasePath), {}});
+                     if (!m_browserFetchers) {
+                         if (BrowserModule* browser = browserModule())
+                             m_browserFetchers = browser->createFetchers(
+                                 BrowserOptions{browserFolderBeside(m_databasePath), {}});
+                     }
                      return m_browserFetchers.get();
                  }),
       m_database(m_connection, m_currentSite, *m_clock)
 {}
 
 AppContext::~AppContext() = default;
+
+BrowserModule* AppContext::browserModule()
+{
+    const bool first = !m_browserLoader.isLoaded() && m_browserLoader.error().isEmpty();
+    BrowserModule* module = m_browserLoader.module();
+    // Said once, for whoever reads the program's log: the engine's pages then fail as "no browser".
+    if (!module && first)
+        qWarning("browser module not loaded: %s", qUtf8Printable(m_browserLoader.error()));
+    return module;
+}
 
 QString AppContext::databasePathIn(const QString& folder)
 {

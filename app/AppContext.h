@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserModuleLoader.h"
 #include "Clock.h"
 #include "Connection.h"
 #include "CurrentSite.h"
@@ -17,7 +18,7 @@
 
 #include <memory>
 
-class BrowserFetcherFactory;
+class BrowserModule;
 class MainWindow;
 
 // The objects that live as long as the program: the database and its connection, the current
@@ -33,8 +34,10 @@ public:
     // clock: "today" for the ranking records; the system clock when none is given. engines: the
     // engines a ranking run asks, in the grid's column order; when none are given, the default
     // engines, from the profile files beside the database where the user put some.
+    // browserPlugin: the browser module's plugin; "keyrank-browser" beside the executable when
+    // none is given.
     explicit AppContext(QString databasePath, std::unique_ptr<Clock> clock = nullptr,
-                        QList<EngineProfile> engines = {});
+                        QList<EngineProfile> engines = {}, QString browserPlugin = {});
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -94,6 +97,11 @@ public:
     // The last ranking run; null before the first.
     RankingRun* lastRun() const { return m_lastRun.get(); }
 
+    // The browser module, loaded the first time it is asked for (by the first browser-mode
+    // engine of a run); null when its plugin cannot be loaded, the reason in browserModuleError().
+    BrowserModule* browserModule();
+    const QString& browserModuleError() const { return m_browserLoader.error(); }
+
 private:
     const QString m_databasePath;
     QList<EngineProfile> m_engines;
@@ -102,8 +110,10 @@ private:
     const std::unique_ptr<Clock> m_clock;
     QNetworkAccessManager m_network;
     HttpFetcherFactory m_httpFetchers;
-    // Made when a browser-mode engine is first used: a run without one starts no browser engine.
-    std::unique_ptr<BrowserFetcherFactory> m_browserFetchers;
+    // Loaded and made when a browser-mode engine is first used: a run without one loads no
+    // browser engine. The plugin stays loaded after the fetchers it made are gone.
+    BrowserModuleLoader m_browserLoader;
+    std::unique_ptr<PageFetcherFactory> m_browserFetchers;
     FetchModeRouter m_fetchers;
     std::unique_ptr<RankingRun> m_lastRun;
 

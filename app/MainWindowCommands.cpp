@@ -124,6 +124,7 @@ void MainWindowCommands::runInProgressWindow(const QList<RunSite>& sites)
     const QList<EngineProfile> engines =
         m_context.enginesFor(RunPlan::engineKeysOf(sites, RunPlan::engineKeys(m_context.engines())));
     ProgressWindow dialog(m_context.newRun(), sites, engines, &m_window);
+    dialog.setBrowserModule([this] { return m_context.browserModule(); });
     dialog.exec();
 }
 

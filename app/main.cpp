@@ -61,10 +61,19 @@ int main(int argc, char* argv[])
 {
     // Engines without a proxy of their own go through the system's proxy, as the browser does.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    // The browser engine and the verification window share the windows' graphics context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (CommandLineOptions::wanted(rawArguments(argc, argv)))
+    // The browser engine (loaded with its plugin when a browser-mode engine is first used) shows
+    // its pages in the verification window through Qt Quick, which can only do so over OpenGL.
+    if (!qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        qputenv("QSG_RHI_BACKEND", "opengl");
+    if (CommandLineOptions::wanted(rawArguments(argc, argv))) {
+        // Nothing is shown: sharing the graphics context costs nothing offscreen and keeps the
+        // browser engine's start quiet in the run's log.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return runCommandLine(argc, argv);
+    }
+    // The window does not share its graphics context with the browser engine: on a display that
+    // would cost every start an OpenGL context (tens of milliseconds), and the verification
+    // window, the browser engine's only window, shows its page without it.
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"KeyRank"_s);

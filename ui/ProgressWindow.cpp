@@ -1,10 +1,10 @@
 #include "ProgressWindow.h"
 
+#include "BrowserModule.h"
 #include "MessageBox.h"
 #include "OutcomeText.h"
 #include "RunTimeEstimate.h"
 #include "UserTexts.h"
-#include "VerificationWindow.h"
 #include "ui_ProgressWindow.h"
 
 #include <QGridLayout>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
-#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +132,7 @@ void ProgressWindow::PollRunProgress()
             UserTexts::timeLeft(RunTimeEstimate::remainingMs(engines, m_run.elapsedMs())));
 }
 
-VerificationWindow* ProgressWindow::verificationWindow(const QString& engineKey) const
+QDialog* ProgressWindow::verificationWindow(const QString& engineKey) const
 {
     return m_verifications.value(engineKey).data();
 }
@@ -141,18 +140,18 @@ VerificationWindow* ProgressWindow::verificationWindow(const QString& engineKey)
 void ProgressWindow::showVerification(const QString& engineKey, const QString& engineName,
                                       EngineProfile::BlockKind kind, QObject* page)
 {
-    auto* webPage = qobject_cast<QWebEnginePage*>(page);
-    if (!webPage) {
+    closeVerification(engineKey);
+    BrowserModule* browser = m_browserModule ? m_browserModule() : nullptr;
+    QDialog* window = browser ? browser->createVerificationWindow(
+                                    engineName, kind == EngineProfile::BlockKind::Consent, page, this)
+                              : nullptr;
+    if (!window) {
         // Nothing this window can show: the engine is given up as if the user had said so.
         m_run.skipEngine(engineKey);
         return;
     }
-    closeVerification(engineKey);
-    auto* window =
-        new VerificationWindow(engineName, kind == EngineProfile::BlockKind::Consent, webPage, this);
-    connect(window, &VerificationWindow::verified, this,
-            [this, engineKey] { m_run.verificationDone(engineKey); });
-    connect(window, &VerificationWindow::skipped, this, [this, engineKey] { m_run.skipEngine(engineKey); });
+    connect(window, &QDialog::accepted, this, [this, engineKey] { m_run.verificationDone(engineKey); });
+    connect(window, &QDialog::rejected, this, [this, engineKey] { m_run.skipEngine(engineKey); });
     m_verifications.insert(engineKey, window);
     window->show();
     window->raise();
@@ -163,7 +162,7 @@ void ProgressWindow::closeVerification(const QString& engineKey)
 {
     // Closed by the run, not by the person: no answer goes back. Later, as this may come from
     // the window's own button.
-    if (QPointer<VerificationWindow> window = m_verifications.take(engineKey)) {
+    if (QPointer<QDialog> window = m_verifications.take(engineKey)) {
         window->disconnect(this);
         window->hide();
         window->deleteLater();

@@ -9,13 +9,14 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class VerificationWindow;
+class BrowserModule;
 
 namespace Ui {
 class ProgressWindow;
@@ -27,8 +28,8 @@ class ProgressWindow;
 // owner after the dialog has closed.
 //
 // A person is at hand: an engine that shows a captcha or its terms on a browser page pauses, and
-// the page opens in a VerificationWindow (one per engine) until the run says the engine no longer
-// waits.
+// the page opens in the browser module's verification window (one per engine) until the run says
+// the engine no longer waits.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -52,8 +53,13 @@ public:
     void askToStop();
 
     QTimer* pollTimer() const { return m_timer; }
+    // Where the verification windows come from: the browser module the run's browser-mode
+    // engines fetch through, asked for when a page needs a person. Without one (or when it gives
+    // none) an engine that waits for a person is given up.
+    using BrowserModuleSource = std::function<BrowserModule*()>;
+    void setBrowserModule(BrowserModuleSource source) { m_browserModule = std::move(source); }
     // The verification window open for the engine; null when it waits for nobody.
-    VerificationWindow* verificationWindow(const QString& engineKey) const;
+    QDialog* verificationWindow(const QString& engineKey) const;
     QProgressBar* progressBar() const;
     QPushButton* stopButton() const;
     RankingRun& run() const { return m_run; }
@@ -88,7 +94,8 @@ private:
     const QList<RunSite> m_sites;
     const QList<EngineProfile> m_engines;
     QList<EngineRow> m_rows;                                      // one per engine, in the order of m_engines
-    QHash<QString, QPointer<VerificationWindow>> m_verifications; // by engine key
+    BrowserModuleSource m_browserModule;
+    QHash<QString, QPointer<QDialog>> m_verifications; // by engine key
     bool m_started = false;
     bool m_finished = false;
 };

@@ -1,4 +1,3 @@
-#include "BrowserFetcherFactory.h"
 #include "BrowserTestMain.h"
 #include "FakeScriptedGoogle.h"
 #include "FakeSearchEngine.h"
@@ -8,6 +7,7 @@
 #include "ProgressWindow.h"
 #include "TestDatabase.h"
 #include "VerificationWindow.h"
+#include "WebEngineBrowserModule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,13 +36,16 @@ struct VerificationFixture
     TestDatabase db;
     QNetworkAccessManager network;
     HttpFetcherFactory http{network};
-    BrowserFetcherFactory browser;
-    FetchModeRouter fetchers{http, [this] { return &browser; }};
+    // The module the program loads from its plugin.
+    WebEngineBrowserModule browserModule;
+    std::unique_ptr<PageFetcherFactory> browser;
+    FetchModeRouter fetchers{http, [this] { return browser.get(); }};
     RankingRun run{db.database(), fetchers};
     KeywordList keywords;
     std::unique_ptr<ProgressWindow> dialog;
 
-    explicit VerificationFixture(const QString& storage) : browser(BrowserOptions{storage, {}})
+    explicit VerificationFixture(const QString& storage)
+        : browser(browserModule.createFetchers(BrowserOptions{storage, {}}))
     {
         if (!google.start() || !baidu.start())
             qFatal("fake engines did not start");
@@ -59,6 +62,7 @@ struct VerificationFixture
         dialog = std::make_unique<ProgressWindow>(
             run, QList<RunSite>{{site.siteId, site.siteName, site.domain, site.keywords}},
             QList<EngineProfile>{googleProfile, baidu.profile(FakeEngine::Baidu, 3000)});
+        dialog->setBrowserModule([this] { return &browserModule; });
     }
 
     QString stored(FakeEngine engine, int keyword)
@@ -68,7 +72,10 @@ struct VerificationFixture
                                             : db.database().GetTodayBaiduPosition(id);
     }
 
-    VerificationWindow* window() const { return dialog->verificationWindow(u"google"_s); }
+    VerificationWindow* window() const
+    {
+        return qobject_cast<VerificationWindow*>(dialog->verificationWindow(u"google"_s));
+    }
 };
 
 } // namespace

@@ -8,10 +8,11 @@ class QWebEnginePage;
 class QWebEngineView;
 
 // "需要人工验证": an engine's live browser page showing a captcha or its terms, for the person at
-// the desk to pass, with what to do and two ways out. "完成" says the page is done (the engine
-// asks again for the page it was on, and the window comes back if it is still blocked);
-// "跳过此引擎", or closing the window, gives the engine up for this run. The window does not
-// decide when the page is done by itself: the run does, and closes it (see ProgressWindow).
+// the desk to pass, with what to do and two ways out. "完成" accepts: the page is done (the
+// engine asks again for the page it was on, and the window comes back if it is still blocked);
+// "跳过此引擎", Esc or closing the window rejects: the engine is given up for this run. The window
+// does not decide when the page is done by itself: the run does, and closes it (see
+// ProgressWindow).
 //
 // The page stays its fetcher's: the window only shows it, and lets go of it when it closes.
 class VerificationWindow : public QDialog
@@ -27,13 +28,6 @@ public:
     QWebEngineView* view() const { return m_view; }
     QPushButton* doneButton() const { return m_done; }
     QPushButton* skipButton() const { return m_skip; }
-
-    // Closing the window without an answer gives the engine up.
-    void reject() override;
-
-Q_SIGNALS:
-    void verified();
-    void skipped();
 
 private:
     QWebEngineView* m_view;

@@ -35,11 +35,8 @@ VerificationWindow::VerificationWindow(const QString& engineName, bool consent, 
     // Enter belongs to the page (a captcha's text box), not to "完成".
     m_done->setAutoDefault(false);
     m_skip->setAutoDefault(false);
-    connect(m_done, &QPushButton::clicked, this, [this] {
-        QDialog::accept();
-        Q_EMIT verified();
-    });
-    connect(m_skip, &QPushButton::clicked, this, &VerificationWindow::reject);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_skip, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
@@ -53,10 +50,4 @@ VerificationWindow::~VerificationWindow()
 {
     // The page goes back to reading pages off-screen; the view must not take it along.
     m_view->setPage(nullptr);
-}
-
-void VerificationWindow::reject()
-{
-    QDialog::reject();
-    Q_EMIT skipped();
 }
