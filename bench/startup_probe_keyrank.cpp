@@ -20,39 +20,29 @@
 
 using namespace Qt::StringLiterals;
 
-#include <QDateTime>
-#include <cstdio>
-static void T(const char* w){ static qint64 t0=0; qint64 n=QDateTime::currentMSecsSinceEpoch(); if(!t0)t0=n; fprintf(stderr,"%-12s %lld\n",w,(long long)(n-t0)); }
 int main(int argc, char* argv[])
 {
-    T("main");
+    if (!qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        qputenv("QSG_RHI_BACKEND", "opengl");
     QApplication app(argc, argv);
-    T("qapp");
     QApplication::setApplicationName(u"KeyRank"_s);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTranslator qtChinese;
     if (qtChinese.load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtChinese);
 
-    T("translator");
     AppContext context(AppContext::databasePathIn(folder));
-    T("context");
     MainWindow window(context.database());
-    T("window");
     window.setGuideUrl(QUrl::fromLocalFile(QDir(folder).filePath(u"keyrank-help.html"_s)));
     if (!context.startUp(window))
         return EXIT_FAILURE;
-    T("startUp");
     MainWindowCommands commands(context, window);
-    T("commands");
     window.show();
-    T("show");
     // The window paints itself as it handles its first expose; the grid reads its first days
     // with a later turn of the event loop.
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents();
     QTextStream out(stdout);
-    T("exposed");
     out << "shown" << Qt::endl;
 
     // The grid reads once the window is on screen: until the first days are in, or there are none.
@@ -63,7 +53,6 @@ int main(int argc, char* argv[])
            waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    T("days");
     out << "days " << window.rankingGridModel()->rowCount() - RankingGridModel::HeaderRowCount << Qt::endl;
     return EXIT_SUCCESS;
 }
