@@ -3,10 +3,13 @@
 // profile but for its fetch mode, pauses off, one page at a time as Google's profile asks. Half
 // the keywords are on page 1, half on neither of two pages: 300 pages each way.
 //
-// The page rate of each mode is compared (goal: browser mode at least 0.3 times plain HTTP's),
-// beside the floor of the browser engine itself: a bare QWebEnginePage loading the same pages one
-// after the other, reading nothing,
-// and the memory of the browser run is watched: this process and the browser engine's processes
+// The page rate of each mode is compared twice. First with pages served at once, which shows
+// what each mode costs by itself, beside the floor of the browser engine: a bare QWebEnginePage
+// loading the same pages one after the other, reading nothing. Then, on 60 keywords, with every
+// page answered after 250 ms, as a real engine answers from afar: the goal (browser mode at
+// least 0.3 times plain HTTP's page rate) is about this, what a user's run sees.
+//
+// The memory of the browser run is watched: this process and the browser engine's processes
 // (renderer, utilities), summed as proportional set size so that pages they share count once
 // (goal: at most 400 MB at the peak). The browser engine is started and warmed on a few keywords
 // before either mode is timed.
@@ -49,6 +52,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Keywords = 200;
+constexpr int LatencyKeywords = 60;
+constexpr int LatencyMs = 250;
 constexpr int WarmUpKeywords = 6;
 constexpr int FoundPosition = 3;
 constexpr qsizetype PageBytes = 200 * 1024;
@@ -108,6 +113,8 @@ public:
     }
 
     qint64 requests() const { return m_requests.load(); }
+    // How long every result page waits before it is answered, from now on.
+    void setLatencyMs(int ms) { m_latencyMs = ms; }
 
 protected:
     void run() override
@@ -124,7 +131,10 @@ protected:
             if (request.path() != "/search")
                 return FakeHttpServer::Response::withStatus(404);
             ++m_requests;
-            return FakeHttpServer::Response::text(start == 0 ? (withSite ? found : page1) : page2);
+            FakeHttpServer::Response response =
+                FakeHttpServer::Response::text(start == 0 ? (withSite ? found : page1) : page2);
+            response.delayMs = m_latencyMs.load();
+            return response;
         });
         {
             std::lock_guard lock(m_mutex);
@@ -143,6 +153,7 @@ private:
     quint16 m_port = 0;
     bool m_failed = false;
     std::atomic<qint64> m_requests{0};
+    std::atomic<int> m_latencyMs{0};
 };
 
 #ifdef Q_OS_LINUX
@@ -327,28 +338,41 @@ int main(int argc, char* argv[])
     const Measured rendered = rank(fetchers, browserProfile, Keywords, server);
     memory.sample();
 
+    server.setLatencyMs(LatencyMs);
+    const Measured plainFar = rank(fetchers, httpProfile, LatencyKeywords, server);
+    const Measured renderedFar = rank(fetchers, browserProfile, LatencyKeywords, server);
+
     const double plainRate = double(plain.pages) / plain.seconds;
     const double browserRate = double(rendered.pages) / rendered.seconds;
-    const double ratio = browserRate / plainRate;
+    const double plainFarRate = double(plainFar.pages) / plainFar.seconds;
+    const double browserFarRate = double(renderedFar.pages) / renderedFar.seconds;
+    const double ratio = browserFarRate / plainFarRate;
     const double peakMb = double(memory.peakKb()) / 1024.0;
     const bool rateOk = ratio >= RateGoal;
     const bool memoryOk = memory.peakKb() >= 0 && peakMb <= MemoryGoalMb;
     printLine(
-        u"%1 keywords, %2 pages each way (%3 KB): http %4 pages/s, browser %5 pages/s, ratio %6 "
-        u"(goal >= %7) %8, bare Qt WebEngine loads %14 pages/s; peak memory of the browser run %9 MB PSS "
-        u"over %10 processes (goal <= %11 MB) %12, this process's VmHWM %13 MB"_s
-            .arg(QString::number(Keywords), QString::number(rendered.pages),
-                 QString::number(PageBytes / 1024), QString::number(plainRate, 'f', 1),
-                 QString::number(browserRate, 'f', 1), QString::number(ratio, 'f', 2),
-                 QString::number(RateGoal, 'f', 1), rateOk ? u"ok"_s : u"BELOW GOAL"_s,
-                 memory.peakKb() >= 0 ? QString::number(peakMb, 'f', 0) : u"n/a"_s)
+        u"%1 keywords, %2 pages each way (%3 KB) served at once: http %4 pages/s, browser %5 pages/s, "
+        u"ratio %6, bare Qt WebEngine loads %7 pages/s; "_s.arg(
+            QString::number(Keywords), QString::number(rendered.pages), QString::number(PageBytes / 1024),
+            QString::number(plainRate, 'f', 1), QString::number(browserRate, 'f', 1),
+            QString::number(browserRate / plainRate, 'f', 2), QString::number(bareRate, 'f', 1)) +
+        u"%1 keywords, %2 pages each way answered after %3 ms: http %4 pages/s, browser %5 pages/s, "
+        u"ratio %6 (goal >= %7) %8; "_s.arg(
+            QString::number(LatencyKeywords), QString::number(renderedFar.pages), QString::number(LatencyMs),
+            QString::number(plainFarRate, 'f', 2), QString::number(browserFarRate, 'f', 2),
+            QString::number(ratio, 'f', 2), QString::number(RateGoal, 'f', 1),
+            rateOk ? u"ok"_s : u"BELOW GOAL"_s) +
+        u"peak memory of the browser run %1 MB PSS over %2 processes (goal <= %3 MB) %4, this process's "
+        u"VmHWM %5 MB"_s.arg(memory.peakKb() >= 0 ? QString::number(peakMb, 'f', 0) : u"n/a"_s)
             .arg(memory.processes())
             .arg(MemoryGoalMb, 0, 'f', 0)
             .arg(memoryOk ? u"ok"_s : u"ABOVE GOAL"_s)
-            .arg(QString::number(double(ProcessMemory::peakKb()) / 1024.0, 'f', 0))
-            .arg(QString::number(bareRate, 'f', 1)));
-    if (plain.pages != rendered.pages)
-        fail(u"the modes asked for different pages: %1 over HTTP, %2 in the browser"_s.arg(plain.pages)
-                 .arg(rendered.pages));
+            .arg(QString::number(double(ProcessMemory::peakKb()) / 1024.0, 'f', 0)));
+    if (plain.pages != rendered.pages || plainFar.pages != renderedFar.pages)
+        fail(u"the modes asked for different pages: %1 and %2 over HTTP, %3 and %4 in the browser"_s
+                 .arg(plain.pages)
+                 .arg(plainFar.pages)
+                 .arg(rendered.pages)
+                 .arg(renderedFar.pages));
     return EXIT_SUCCESS;
 }

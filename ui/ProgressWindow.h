@@ -93,7 +93,7 @@ private:
     RankingRun& m_run;
     const QList<RunSite> m_sites;
     const QList<EngineProfile> m_engines;
-    QList<EngineRow> m_rows;                                      // one per engine, in the order of m_engines
+    QList<EngineRow> m_rows; // one per engine, in the order of m_engines
     BrowserModuleSource m_browserModule;
     QHash<QString, QPointer<QDialog>> m_verifications; // by engine key
     bool m_started = false;
