@@ -48,6 +48,18 @@ void colourAsHeader(QTableView& overlay)
     overlay.setPalette(palette);
 }
 
+// The grid's own horizontal header only reserves room for the header rows, which cover it: it
+// need not measure its captions. With thousands of keyword columns that measuring (two hundred
+// captions shaped on every layout) was a good part of the main window's start.
+class CoveredHeader final : public QHeaderView
+{
+public:
+    explicit CoveredHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int) const override { return {}; }
+};
+
 } // namespace
 
 RankingGridView::RankingGridView(QWidget* parent)
@@ -67,6 +79,7 @@ RankingGridView::RankingGridView(QWidget* parent)
     verticalHeader()->setMinimumSectionSize(rowHeight);
     verticalHeader()->setDefaultSectionSize(rowHeight);
     // The horizontal header only reserves room for the header rows, which cover it.
+    setHorizontalHeader(new CoveredHeader(this));
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultSectionSize(PositionColumnWidth);
