@@ -97,6 +97,9 @@ RankingGridView::RankingGridView(QWidget* parent)
     m_dayColumn->setSelectionBehavior(SelectRows);
     m_dayColumn->setSelectionMode(ExtendedSelection);
     m_dayColumn->setVerticalScrollMode(verticalScrollMode());
+    // Above the grid's own header, made after them, and the corner above both.
+    m_headerRows->raise();
+    m_dayColumn->raise();
     m_corner->raise();
 
     for (QTableView* overlay : {m_headerRows, m_dayColumn, m_corner})

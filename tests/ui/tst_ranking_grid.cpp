@@ -604,6 +604,10 @@ void RankingGridTest::headerRowsStayInViewWhileDaysScroll()
     QCOMPARE(header->geometry().height(), header->rowHeight(0) + header->rowHeight(1));
     QVERIFY(header->geometry().bottom() < view->viewport()->geometry().top());
     QCOMPARE(view->rowAt(0), 2);
+    // What shows there is the header rows, not the grid's own header beneath them.
+    QWidget* shown = view->childAt(header->geometry().center());
+    QVERIFY2(shown && (shown == header || header->isAncestorOf(shown)),
+             shown ? shown->metaObject()->className() : "nothing");
 
     view->scrollToBottom();
     QCOMPARE(view->rowAt(view->viewport()->height() - 1), 201);
