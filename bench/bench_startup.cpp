@@ -3,7 +3,8 @@
 // does what keyrank's main() does). Four files: empty (the program's own window), the keywords
 // without history, then with three years of it, then with another site of the same history as
 // well: the history must not slow the start. Also how long the grid's longest page of days takes at that
-// size. Prints one line.
+// size, and, for scale, what a window of the same kinds of widgets without KeyRank takes against the
+// bare one (startup_probe_widgets). Prints one line.
 
 #include "BenchHistory.h"
 #include "Connection.h"
@@ -77,31 +78,37 @@ struct Comparison
 {
     bool ok = false;
     double bareMs = 0;
-    double keyrankMs = 0;
+    double probeMs = 0;
     double daysMs = 0;
     double ratio = 0; // the median of the turns' ratios
 };
 
-Comparison compare(const QString& folder)
+// The probe (a program beside this one) against the bare window, taking turns.
+Comparison compare(const QString& probeName, const QStringList& arguments)
 {
     const QString bin = QCoreApplication::applicationDirPath();
     const QString bare = bin + u"/startup_probe_bare"_s;
-    const QString keyrank = bin + u"/startup_probe_keyrank"_s;
+    const QString probe = bin + u'/' + probeName;
     // Once each first, so both find the libraries and the file in the cache.
-    if (!startOnce(bare, {}) || !startOnce(keyrank, {folder}))
+    if (!startOnce(bare, {}) || !startOnce(probe, arguments))
         return {};
-    QList<double> bareTimes, keyrankTimes, dayTimes, ratios;
+    QList<double> bareTimes, probeTimes, dayTimes, ratios;
     for (int run = 0; run < Runs; ++run) {
         const std::optional<Startup> b = startOnce(bare, {});
-        const std::optional<Startup> k = startOnce(keyrank, {folder});
+        const std::optional<Startup> k = startOnce(probe, arguments);
         if (!b || !k)
             return {};
         bareTimes.append(b->shownMs);
-        keyrankTimes.append(k->shownMs);
+        probeTimes.append(k->shownMs);
         dayTimes.append(k->daysMs);
         ratios.append(k->shownMs / b->shownMs);
     }
-    return {true, median(bareTimes), median(keyrankTimes), median(dayTimes), median(ratios)};
+    return {true, median(bareTimes), median(probeTimes), median(dayTimes), median(ratios)};
+}
+
+Comparison compare(const QString& folder)
+{
+    return compare(u"startup_probe_keyrank"_s, {folder});
 }
 
 // The longest of the grid's first pages of days at this size, read as the views read them.
@@ -124,7 +131,7 @@ double longestPageMs(Connection& connection, CurrentSite& site)
 QString figures(const Comparison& c)
 {
     return u"bare %1 ms, KeyRank %2 ms, ratio %3 (first days on screen %4 ms)"_s.arg(c.bareMs, 0, 'f', 1)
-        .arg(c.keyrankMs, 0, 'f', 1)
+        .arg(c.probeMs, 0, 'f', 1)
         .arg(c.ratio, 0, 'f', 2)
         .arg(c.daysMs, 0, 'f', 1);
 }
@@ -148,6 +155,8 @@ int main(int argc, char* argv[])
         out << "bench_startup: could not create the database: " << connection.lastError() << '\n';
         return EXIT_FAILURE;
     }
+    // A window of the same kinds of widgets, without KeyRank: what any such window costs.
+    const Comparison widgets = compare(u"startup_probe_widgets"_s, {});
     // The program's own window, before any site: what no history or keyword can make faster.
     const Comparison emptyFile = compare(dir.path());
     if (BenchHistory::addSite(connection, u"bench.example"_s, Keywords, 0, true) == 0 ||
@@ -171,21 +180,26 @@ int main(int argc, char* argv[])
     }
     const Comparison shared = loaded ? compare(dir.path()) : Comparison{};
     const double pageShared = longestPageMs(connection, site);
-    if (!emptyFile.ok || !keywordsOnly.ok || !history.ok || !shared.ok) {
+    if (!widgets.ok || !emptyFile.ok || !keywordsOnly.ok || !history.ok || !shared.ok) {
         out << "bench_startup: a start-up failed\n";
         return EXIT_FAILURE;
     }
 
     const bool ok = history.ratio <= 1.3 && shared.ratio <= 1.3;
-    out << u"bench_startup: an empty file: %10; %1 keywords x 2 engines, without history: %2; with %3 days "
+    out << u"bench_startup: a window of the same kinds of widgets without KeyRank: bare %1 ms, widgets %2 "
+           u"ms, "
+           u"ratio %3; "_s.arg(widgets.bareMs, 0, 'f', 1)
+               .arg(widgets.probeMs, 0, 'f', 1)
+               .arg(widgets.ratio, 0, 'f', 2)
+        << u"an empty file: %10; %1 keywords x 2 engines, without history: %2; with %3 days "
            u"of history: %4, %5x the start without; with another site's history too: %6, %7x; longest page "
            u"of days %8 ms (target: ratios to the bare window <= 1.30) %9"_s.arg(Keywords)
                .arg(figures(keywordsOnly))
                .arg(Days)
                .arg(figures(history))
-               .arg(history.keyrankMs / keywordsOnly.keyrankMs, 0, 'f', 2)
+               .arg(history.probeMs / keywordsOnly.probeMs, 0, 'f', 2)
                .arg(figures(shared))
-               .arg(shared.keyrankMs / keywordsOnly.keyrankMs, 0, 'f', 2)
+               .arg(shared.probeMs / keywordsOnly.probeMs, 0, 'f', 2)
                .arg(std::max(pageAlone, pageShared), 0, 'f', 1)
                .arg(ok ? u"ok"_s : u"OVER TARGET"_s)
                .arg(figures(emptyFile))

@@ -15,9 +15,11 @@ target_link_libraries(bench_grid_refresh PRIVATE
 # startup_probe_keyrank does what keyrank's main() does.
 add_executable(startup_probe_bare ${CMAKE_CURRENT_LIST_DIR}/startup_probe_bare.cpp)
 target_link_libraries(startup_probe_bare PRIVATE Qt6::Widgets keyrank_compile_settings)
+add_executable(startup_probe_widgets ${CMAKE_CURRENT_LIST_DIR}/startup_probe_widgets.cpp)
+target_link_libraries(startup_probe_widgets PRIVATE Qt6::Widgets Qt6::Gui keyrank_compile_settings)
 add_executable(startup_probe_keyrank ${CMAKE_CURRENT_LIST_DIR}/startup_probe_keyrank.cpp)
 target_link_libraries(startup_probe_keyrank PRIVATE keyrank_app keyrank_compile_settings)
 add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
 target_link_libraries(bench_startup PRIVATE
     keyrank_ui keyrank_store keyrank_bench_history keyrank_test_database keyrank_compile_settings)
-add_dependencies(bench_startup startup_probe_bare startup_probe_keyrank)
+add_dependencies(bench_startup startup_probe_bare startup_probe_widgets startup_probe_keyrank)
