@@ -14,6 +14,7 @@
 #include "ProgressWindow.h"
 #include "RankingRun.h"
 #include "TestDatabase.h"
+#include "ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,10 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-#ifdef Q_OS_LINUX
-#include <time.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -56,17 +53,6 @@ void printLine(const QString& line)
 {
     printLine(u"FAILED: "_s + why);
     std::exit(EXIT_FAILURE);
-}
-
-// CPU time of the calling thread; -1 where the platform does not tell.
-qint64 threadCpuNs()
-{
-#ifdef Q_OS_LINUX
-    timespec used{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) == 0)
-        return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
-#endif
-    return -1;
 }
 
 QString mb(qint64 kb)
@@ -130,14 +116,14 @@ int main(int argc, char* argv[])
 
     ProcessMemory::resetPeak();
     const qint64 startKb = ProcessMemory::peakKb();
-    const qint64 startCpuNs = threadCpuNs();
+    const qint64 startCpuNs = ThreadCpuTime::nowNs();
     clock.start();
     ticker.start();
     dialog.show();
     loop.exec();
     ticker.stop();
     gaps.append(clock.elapsed() - lastTick);
-    const qint64 cpuNs = startCpuNs >= 0 ? threadCpuNs() - startCpuNs : -1;
+    const qint64 cpuNs = startCpuNs >= 0 ? ThreadCpuTime::nowNs() - startCpuNs : -1;
     const double seconds = double(clock.elapsed()) / 1000.0;
     const qint64 peakKb = ProcessMemory::peakKb();
 

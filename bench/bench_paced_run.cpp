@@ -10,6 +10,7 @@
 #include "FakeHttpServer.h"
 #include "GoogleResultPage.h"
 #include "HttpFetcher.h"
+#include "ProcessMemory.h"
 #include "RankingRun.h"
 #include "TestDatabase.h"
 
@@ -20,11 +21,6 @@
 #include <QTextStream>
 
 #include <cstdlib>
-
-#ifdef Q_OS_LINUX
-#include <fstream>
-#include <string>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -47,19 +43,6 @@ void printLine(const QString& line)
 {
     printLine(u"FAILED: "_s + why);
     std::exit(EXIT_FAILURE);
-}
-
-qint64 peakMemoryKb()
-{
-#ifdef Q_OS_LINUX
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atoll(line.c_str() + 6);
-    }
-#endif
-    return -1;
 }
 
 // The built-in profile of today's pages, aimed at the local server, paced by a fixed pause.
@@ -142,7 +125,7 @@ int main(int argc, char* argv[])
     // The first request of each engine waits for nothing; every later one waits its pause.
     const double requiredSeconds = double(Keywords - 1) * PauseMs / 1000.0;
     const double ratio = wallSeconds / requiredSeconds;
-    const double peakMb = double(peakMemoryKb()) / 1024.0;
+    const double peakMb = double(ProcessMemory::peakKb()) / 1024.0;
     printLine(u"%1 keywords x 2 engines, %2 requests, pause %3 ms, latency %4 ms, 100 KB pages: wall %5 s, "
               u"pauses required %6 s, ratio %7 (target <= %8) %9; peak memory %10 MB (target <= %11) %12"_s
                   .arg(Keywords)

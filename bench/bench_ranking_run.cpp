@@ -21,6 +21,7 @@
 #include "RankingRun.h"
 #include "TestDatabase.h"
 #include "TextCodec.h"
+#include "ThreadCpuTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,10 +42,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#ifdef Q_OS_LINUX
-#include <time.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -118,17 +115,6 @@ private:
     std::atomic<qint64> m_expected{0};
     std::thread m_thread; // last: it reads the members above
 };
-
-// CPU time of the calling thread; -1 where the platform does not tell.
-qint64 threadCpuNs()
-{
-#ifdef Q_OS_LINUX
-    timespec used{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) == 0)
-        return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
-#endif
-    return -1;
-}
 
 QString keywordText(int i)
 {
@@ -227,7 +213,7 @@ struct Timing
 
 template <typename Work> Timing timed(const InstantSearchEngines& engines, Work work)
 {
-    const qint64 ui = threadCpuNs();
+    const qint64 ui = ThreadCpuTime::nowNs();
     const qint64 server = engines.cpuTimeNs();
     QElapsedTimer timer;
     timer.start();
@@ -235,7 +221,7 @@ template <typename Work> Timing timed(const InstantSearchEngines& engines, Work 
     Timing timing;
     timing.seconds = double(timer.nsecsElapsed()) / 1e9;
     if (ui >= 0)
-        timing.uiCpuNs = threadCpuNs() - ui;
+        timing.uiCpuNs = ThreadCpuTime::nowNs() - ui;
     if (server >= 0)
         timing.engineCpuNs = engines.cpuTimeNs() - server;
     return timing;

@@ -6,7 +6,8 @@ endif()
 
 add_library(keyrank_bench_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/InstantSearchEngines.cpp ${CMAKE_CURRENT_LIST_DIR}/InstantSearchEngines.h
-    ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.h)
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.cpp ${CMAKE_CURRENT_LIST_DIR}/ProcessMemory.h
+    ${CMAKE_CURRENT_LIST_DIR}/ThreadCpuTime.cpp ${CMAKE_CURRENT_LIST_DIR}/ThreadCpuTime.h)
 target_include_directories(keyrank_bench_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(keyrank_bench_support
     PUBLIC keyrank_engine keyrank_test_support Qt6::Network
@@ -26,4 +27,4 @@ if(NOT TARGET keyrank_page_fixtures)
 endif()
 add_executable(bench_paced_run ${CMAKE_CURRENT_LIST_DIR}/bench_paced_run.cpp)
 target_link_libraries(bench_paced_run PRIVATE
-    keyrank_engine keyrank_test_support keyrank_page_fixtures Qt6::Network keyrank_compile_settings)
+    keyrank_bench_support keyrank_page_fixtures Qt6::Network keyrank_compile_settings)
