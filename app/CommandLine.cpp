@@ -51,7 +51,7 @@ int CommandLine::exec(const QStringList& arguments, const QString& program, QTex
         for (const auto& [engine, ids] : EngineSelection::enginesWithProfiles(context.profiles()))
             engineKeys.append(engine);
         const CsvExportCommand::Result exported =
-            CsvExportCommand::run(context.connection(), QFileInfo(options.exportPath).absoluteFilePath(),
+            CsvExportCommand::run(context.database(), QFileInfo(options.exportPath).absoluteFilePath(),
                                   options.site, context.enginesFor(engineKeys));
         (exported.exitStatus == CsvExportCommand::Done ? out : err) << exported.message << Qt::endl;
         return exported.exitStatus;

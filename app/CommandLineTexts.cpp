@@ -141,4 +141,35 @@ QString failuresHeading()
     return u"没有记录排名的项目："_s;
 }
 
+// --export-csv
+QString exportDone(qint64 rows, const QString& path)
+{
+    return u"已导出 %1 条排名记录到 %2"_s.arg(rows).arg(path);
+}
+
+QString exportSiteNotFound(const QString& domain)
+{
+    return u"找不到域名为 %1 的网站"_s.arg(domain);
+}
+
+QString exportNoCurrentSite()
+{
+    return u"没有当前网站，请用 --site 指定网站的域名"_s;
+}
+
+QString cannotWrite(const QString& path, const QString& error)
+{
+    return u"无法写入文件 %1：%2"_s.arg(path, error);
+}
+
+QString historyUnreadable(const QString& error)
+{
+    return u"排名历史读取失败：%1"_s.arg(error);
+}
+
+QString siteListUnreadable(const QString& error)
+{
+    return u"网站列表读取失败：%1"_s.arg(error);
+}
+
 } // namespace CommandLineTexts

@@ -43,4 +43,12 @@ QString siteWithoutTasks(const QString& siteName, const QString& domain, bool ha
 QString totals(int tasks, int stored, int failed, bool stopped);
 QString failuresHeading();
 
+// --export-csv: what was written where, or why not.
+QString exportDone(qint64 rows, const QString& path);
+QString exportSiteNotFound(const QString& domain);
+QString exportNoCurrentSite();
+QString cannotWrite(const QString& path, const QString& error);
+QString historyUnreadable(const QString& error);
+QString siteListUnreadable(const QString& error);
+
 } // namespace CommandLineTexts

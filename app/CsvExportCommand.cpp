@@ -1,50 +1,39 @@
 #include "CsvExportCommand.h"
 
+#include "CommandLineTexts.h"
+#include "Connection.h"
 #include "HistoryCsvExport.h"
+#include "RankDatabase.h"
 #include "SiteEngines.h"
 #include "SiteListQuery.h"
-#include "UserTexts.h"
 
 #include <QDir>
 #include <QSaveFile>
 
-namespace {
-
-// Domains compare as the database compares them (NOCASE): ASCII letters without regard to case.
-QString nocaseKey(const QString& text)
-{
-    QString key = text.trimmed();
-    for (QChar& c : key) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return key;
-}
-
-} // namespace
-
-CsvExportCommand::Result CsvExportCommand::run(Connection& connection, const QString& path,
+CsvExportCommand::Result CsvExportCommand::run(RankDatabase& database, const QString& path,
                                                const QString& siteDomain, const QList<EngineProfile>& engines)
 {
+    Connection& connection = database.connection();
     const SiteListQuery::Result sites = SiteListQuery::read(connection);
     if (!sites.ok())
-        return {Failed, UserTexts::cliSitesUnreadable(sites.error)};
+        return {Failed, CommandLineTexts::siteListUnreadable(sites.error)};
     const SiteListQuery::Site* site = nullptr;
-    const QString wanted = nocaseKey(siteDomain);
+    const bool byDomain = !siteDomain.trimmed().isEmpty();
+    const qint64 wantedId = byDomain ? database.GetSiteIdByDomain(siteDomain) : 0;
     for (const SiteListQuery::Site& candidate : sites.sites) {
-        if (wanted.isEmpty() ? candidate.current : nocaseKey(candidate.domain) == wanted) {
+        if (byDomain ? candidate.id == wantedId : candidate.current) {
             site = &candidate;
             break;
         }
     }
     if (!site)
-        return {SiteUnknown,
-                wanted.isEmpty() ? UserTexts::cliNoCurrentSite() : UserTexts::cliSiteNotFound(siteDomain)};
+        return {SiteUnknown, byDomain ? CommandLineTexts::exportSiteNotFound(siteDomain)
+                                      : CommandLineTexts::exportNoCurrentSite()};
 
     const QString nativePath = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {Failed, UserTexts::cliCannotWrite(nativePath, file.errorString())};
+        return {Failed, CommandLineTexts::cannotWrite(nativePath, file.errorString())};
     HistoryCsvExport::Options options;
     for (const EngineProfile& engine : engines)
         options.engineNames.insert(engine.engine, engine.name);
@@ -52,19 +41,19 @@ CsvExportCommand::Result CsvExportCommand::run(Connection& connection, const QSt
     // own gets every engine it has records of.
     const SiteEngines::Result chosen = SiteEngines::read(connection, site->id);
     if (!chosen.ok())
-        return {Failed, UserTexts::cliHistoryUnreadable(chosen.error)};
+        return {Failed, CommandLineTexts::historyUnreadable(chosen.error)};
     options.engines = chosen.engines;
     const CsvExportResult exported = HistoryCsvExport::exportSite(connection, site->id, file, options);
     switch (exported.status) {
     case CsvExportResult::Status::Done:
         if (!file.commit())
-            return {Failed, UserTexts::cliCannotWrite(nativePath, file.errorString())};
-        return {Done, UserTexts::cliExportDone(exported.rows, nativePath)};
+            return {Failed, CommandLineTexts::cannotWrite(nativePath, file.errorString())};
+        return {Done, CommandLineTexts::exportDone(exported.rows, nativePath)};
     case CsvExportResult::Status::ReadFailed:
-        return {Failed, UserTexts::cliHistoryUnreadable(exported.error)};
+        return {Failed, CommandLineTexts::historyUnreadable(exported.error)};
     case CsvExportResult::Status::WriteFailed:
     case CsvExportResult::Status::Cancelled:
         break;
     }
-    return {Failed, UserTexts::cliCannotWrite(nativePath, exported.error)};
+    return {Failed, CommandLineTexts::cannotWrite(nativePath, exported.error)};
 }

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class Connection;
+class RankDatabase;
 
 // The command line's CSV export, `keyrank --export-csv <file> [--site <domain>]`: one site's
 // ranking history into a CSV file, the way "导出CSV" writes it (see HistoryCsvExport).
@@ -31,6 +31,6 @@ public:
 
     // engines name the engines in the file ("百度" for baidu); keys without a profile are written
     // as they are.
-    static Result run(Connection& connection, const QString& path, const QString& siteDomain,
+    static Result run(RankDatabase& database, const QString& path, const QString& siteDomain,
                       const QList<EngineProfile>& engines);
 };

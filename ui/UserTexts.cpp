@@ -653,36 +653,6 @@ QString keywordsNotImported()
     return u"关键词没有导入"_s;
 }
 
-QString cliExportDone(qint64 rows, const QString& path)
-{
-    return u"已导出 %1 条排名记录到 %2"_s.arg(rows).arg(path);
-}
-
-QString cliSiteNotFound(const QString& domain)
-{
-    return u"找不到域名为 %1 的网站"_s.arg(domain);
-}
-
-QString cliNoCurrentSite()
-{
-    return u"没有当前网站，请用 --site 指定网站的域名"_s;
-}
-
-QString cliCannotWrite(const QString& path, const QString& error)
-{
-    return u"无法写入文件 %1：%2"_s.arg(path, error);
-}
-
-QString cliHistoryUnreadable(const QString& error)
-{
-    return u"排名历史读取失败：%1"_s.arg(error);
-}
-
-QString cliSitesUnreadable(const QString& error)
-{
-    return u"网站列表读取失败：%1"_s.arg(error);
-}
-
 QString pleaseWait()
 {
     return u"请耐心等待任务完成，然后才能进行进一步操作。"_s;

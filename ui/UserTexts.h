@@ -182,14 +182,6 @@ struct ImportCounts
 QString keywordsImported(const ImportCounts& counts);
 QString keywordsNotImported();
 
-// Command line
-QString cliExportDone(qint64 rows, const QString& path);
-QString cliSiteNotFound(const QString& domain);
-QString cliNoCurrentSite();
-QString cliCannotWrite(const QString& path, const QString& error);
-QString cliHistoryUnreadable(const QString& error);
-QString cliSitesUnreadable(const QString& error);
-
 // Ranking run
 QString pleaseWait();
 // Nothing to rank: the site, or every site, has no keywords yet; how to add them.

@@ -85,7 +85,7 @@ void CsvExportCommandTest::keywordsSurviveTheRoundTrip()
                    u"https://flowers.cn/?a=1,2"_s);
 
     const QString path = db.folder() + u"/历史 导出.csv"_s;
-    const CsvExportCommand::Result result = CsvExportCommand::run(db.connection(), path, {}, Engines);
+    const CsvExportCommand::Result result = CsvExportCommand::run(db.database(), path, {}, Engines);
     QCOMPARE(result.exitStatus, CsvExportCommand::Done);
     QCOMPARE(result.message, u"已导出 4 条排名记录到 "_s + QDir::toNativeSeparators(path));
 
@@ -134,7 +134,7 @@ void CsvExportCommandTest::siteByDomainOrTheCurrentOne()
     db.addRank(db.keywordId(other, u"另一个词"_s), Today, u"google"_s, u"not-found"_s);
 
     const QString path = db.folder() + u"/out.csv"_s;
-    const CsvExportCommand::Result result = CsvExportCommand::run(db.connection(), path, domain, Engines);
+    const CsvExportCommand::Result result = CsvExportCommand::run(db.database(), path, domain, Engines);
     QCOMPARE(int(result.exitStatus), status);
     if (status != CsvExportCommand::Done) {
         QCOMPARE(result.message, keyword);
@@ -159,14 +159,14 @@ void CsvExportCommandTest::failureKeepsTheFileItWouldReplace()
     }
     db.exec(u"ALTER TABLE t_rank RENAME TO t_rank_elsewhere"_s);
 
-    const CsvExportCommand::Result result = CsvExportCommand::run(db.connection(), path, {}, Engines);
+    const CsvExportCommand::Result result = CsvExportCommand::run(db.database(), path, {}, Engines);
     QCOMPARE(result.exitStatus, CsvExportCommand::Failed);
     QVERIFY2(result.message.startsWith(u"排名历史读取失败："_s), qPrintable(result.message));
     QCOMPARE(readFile(path), QByteArray("yesterday's export"));
 
     // Without any current site there is nothing to export.
     db.exec(u"UPDATE t_site SET focus = 0"_s);
-    const CsvExportCommand::Result none = CsvExportCommand::run(db.connection(), path, {}, Engines);
+    const CsvExportCommand::Result none = CsvExportCommand::run(db.database(), path, {}, Engines);
     QCOMPARE(none.exitStatus, CsvExportCommand::SiteUnknown);
     QCOMPARE(none.message, u"没有当前网站，请用 --site 指定网站的域名"_s);
 }
@@ -177,7 +177,7 @@ void CsvExportCommandTest::unwritablePathIsReported()
     QVERIFY2(db.isOpen(), qPrintable(db.error()));
     db.addSite(u"花店"_s, u"flowers.cn"_s, {u"鲜花"_s}, true);
     const QString path = db.folder() + u"/没有这个文件夹/out.csv"_s;
-    const CsvExportCommand::Result result = CsvExportCommand::run(db.connection(), path, {}, Engines);
+    const CsvExportCommand::Result result = CsvExportCommand::run(db.database(), path, {}, Engines);
     QCOMPARE(result.exitStatus, CsvExportCommand::Failed);
     QVERIFY2(result.message.startsWith(u"无法写入文件 "_s + QDir::toNativeSeparators(path) + u"："_s),
              qPrintable(result.message));
