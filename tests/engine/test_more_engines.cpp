@@ -1,6 +1,7 @@
 #include "BaiduBlockPages.h"
 #include "BaiduMobileResultPage.h"
 #include "BingResultPage.h"
+#include "BuiltInReaders.h"
 #include "EngineProfiles.h"
 #include "FakeHttpServer.h"
 #include "HttpFetcher.h"
@@ -15,9 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <map>
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using Kind = PageReading::Kind;
 using BlockKind = EngineProfile::BlockKind;
@@ -31,45 +29,21 @@ Q_DECLARE_METATYPE(EngineProfile::BlockKind)
 
 namespace {
 
+using BuiltInReaders::builtIn;
+using BuiltInReaders::other;
+using BuiltInReaders::reader;
+
 const QString Domain = u"keyrank-test.com"_s;
 const QString Site = u"https://www.keyrank-test.com/flowers/index.html"_s;
 const QString SiteWithQuery = u"https://www.keyrank-test.com/flowers/?city=bj&sort=price"_s;
 const QString Keyword = u"鲜花速递"_s;
 const QByteArray EncodedKeyword = "%E9%B2%9C%E8%8A%B1%E9%80%9F%E9%80%92";
 
-QString other(int n)
-{
-    static const QStringList hosts = {
-        u"https://zhidao.example.net/question/%1.html"_s, u"https://www.news-example.cn/a/%1.shtml"_s,
-        u"https://bbs.example.org/thread-%1-1-1.html"_s, u"https://www.shop-example.com/item/%1"_s,
-        u"https://blog.example.cn/s/blog_%1.html"_s};
-    return hosts[n % hosts.size()].arg(n * 37 + 100);
-}
-
 // Sogou shows no scheme: what the reader makes of an address it shows.
 QString shownOnSogou(const QString& target)
 {
     QString address = target;
     return address.replace(u"https://"_s, u"http://"_s);
-}
-
-const EngineProfile& builtIn(const QString& id)
-{
-    static const EngineProfiles profiles = EngineProfiles::builtIn();
-    const EngineProfile* profile = profiles.find(id);
-    if (!profile)
-        qFatal("no built-in profile %s: %s", qPrintable(id), qPrintable(profiles.errors().join(u'\n')));
-    return *profile;
-}
-
-// One reader per profile, as the ranking run keeps one per engine.
-const PageReader& reader(const QString& id)
-{
-    static std::map<QString, std::unique_ptr<PageReader>> readers;
-    std::unique_ptr<PageReader>& found = readers[id];
-    if (!found)
-        found = std::make_unique<PageReader>(builtIn(id));
-    return *found;
 }
 
 PageReading read(const QString& id, const QByteArray& body, int status = 200)

@@ -1,5 +1,6 @@
 #include "BaiduBlockPages.h"
 #include "BaiduResultPage.h"
+#include "BuiltInReaders.h"
 #include "EngineProfiles.h"
 #include "FakeSearchEngine.h"
 #include "GoogleBlockPages.h"
@@ -23,36 +24,12 @@ Q_DECLARE_METATYPE(EngineProfile::BlockKind)
 
 namespace {
 
+using BuiltInReaders::builtIn;
+using BuiltInReaders::other;
+using BuiltInReaders::reader;
+
 const QString Site = u"https://www.keyrank-test.com/flowers/index.html"_s;
 const QString Keyword = u"鲜花速递"_s;
-
-QString other(int n)
-{
-    static const QStringList hosts = {
-        u"https://zhidao.example.net/question/%1.html"_s, u"https://www.news-example.cn/a/%1.shtml"_s,
-        u"https://bbs.example.org/thread-%1-1-1.html"_s, u"https://www.shop-example.com/item/%1"_s,
-        u"https://blog.example.cn/s/blog_%1.html"_s};
-    return hosts[n % hosts.size()].arg(n * 37 + 100);
-}
-
-const EngineProfile& builtIn(const QString& id)
-{
-    static const EngineProfiles profiles = EngineProfiles::builtIn();
-    const EngineProfile* profile = profiles.find(id);
-    if (!profile)
-        qFatal("no built-in profile %s: %s", qPrintable(id), qPrintable(profiles.errors().join(u'\n')));
-    return *profile;
-}
-
-// One reader per profile, as the ranking run keeps one per engine.
-const PageReader& reader(const QString& id)
-{
-    static std::map<QString, std::unique_ptr<PageReader>> readers;
-    std::unique_ptr<PageReader>& found = readers[id];
-    if (!found)
-        found = std::make_unique<PageReader>(builtIn(id));
-    return *found;
-}
 
 QUrl searchUrl(const QString& id)
 {
