@@ -126,6 +126,14 @@ const QList<MessageBox::Shown>& MessageBox::shown()
     return seam().shown;
 }
 
+QStringList MessageBox::shownTexts()
+{
+    QStringList texts;
+    for (const Shown& box : seam().shown)
+        texts.append(box.text);
+    return texts;
+}
+
 void MessageBox::clearShown()
 {
     seam().shown.clear();

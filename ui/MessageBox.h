@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -53,6 +54,8 @@ public:
     static void setNextAnswer(Button answer);
     static void setNextInput(std::optional<QString> input);
     static const QList<Shown>& shown();
+    // The texts of the boxes shown, in order.
+    static QStringList shownTexts();
     static void clearShown();
     // Forgets queued answers and inputs and everything recorded.
     static void reset();

@@ -87,14 +87,6 @@ QStringList counts(const ProgressWindow& dialog, const QString& engine)
             labelText(dialog, u"notFoundLabel_"_s + engine), labelText(dialog, u"failedLabel_"_s + engine)};
 }
 
-QStringList shownTexts()
-{
-    QStringList texts;
-    for (const MessageBox::Shown& shown : MessageBox::shown())
-        texts.append(shown.text);
-    return texts;
-}
-
 } // namespace
 
 // The progress window of a long run: what it shows while the run goes on, and how the user ends
@@ -148,7 +140,7 @@ void TestProgressWindow::countsAndTimeLeftFollowTheTasksUntilStopped()
     // Answering no leaves the run alone.
     MessageBox::setNextAnswer(QMessageBox::No);
     QTest::mouseClick(stop, Qt::LeftButton);
-    QCOMPARE(shownTexts(), QStringList{ConfirmStop});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{ConfirmStop});
     QCOMPARE(MessageBox::shown().at(0).icon, QMessageBox::Question);
     QVERIFY(!f.run.isFinished());
     QVERIFY(dialog->isVisible());
@@ -161,7 +153,7 @@ void TestProgressWindow::countsAndTimeLeftFollowTheTasksUntilStopped()
     const qsizetype asked = f.engines.queries().size();
 
     // One question per click, then the completion message naming what was not ranked.
-    QCOMPARE(shownTexts(),
+    QCOMPARE(MessageBox::shownTexts(),
              (QStringList{ConfirmStop, ConfirmStop,
                           u"统计已停止。请点击确定继续。\n其中 1 项查询失败，未记录排名：\n"
                           u"Google：服务器返回 HTTP 503\n"
@@ -213,8 +205,8 @@ void TestProgressWindow::completionIcon()
     dialog->show();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
     // Then a line per engine that failed, in the network's own words.
-    QCOMPARE(shownTexts().size(), 1);
-    QVERIFY2(shownTexts().at(0).startsWith(text), qPrintable(shownTexts().at(0)));
+    QCOMPARE(MessageBox::shownTexts().size(), 1);
+    QVERIFY2(MessageBox::shownTexts().at(0).startsWith(text), qPrintable(MessageBox::shownTexts().at(0)));
     QCOMPARE(int(MessageBox::shown().at(0).icon), icon);
     QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
 }

@@ -65,14 +65,6 @@ struct RunFixture
     {
         return db.addCurrentSite(u"花店"_s, Domain, keywords);
     }
-
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const MessageBox::Shown& shown : MessageBox::shown())
-            texts.append(shown.text);
-        return texts;
-    }
 };
 
 FakeHttpServer::Response delayed(int ms)
@@ -158,7 +150,7 @@ void TestRankingRun::oneKeywordMovesTheBarThroughHalfway()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
     QCOMPARE(bar->value(), 100);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(f.shownTexts(), QStringList{Done});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{Done});
     QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
     QCOMPARE(MessageBox::shown().at(0).icon, QMessageBox::Information);
     QCOMPARE(f.db.database().GetTodayGooglePosition(keywords.at(0).id), u"1"_s);
@@ -184,7 +176,7 @@ void TestRankingRun::threeKeywordsStoreEveryPositionOnce()
     QCOMPARE(database.GetTodayGooglePosition(keywords.at(1).id), u"100+"_s);
     QCOMPARE(database.GetTodayBaiduPosition(keywords.at(1).id), u"25"_s);
     QCOMPARE(database.GetTodayGooglePosition(keywords.at(2).id), u"100+"_s);
-    QCOMPARE(f.shownTexts(), QStringList{Done});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{Done});
     // The keyword that is nowhere was looked for on all ten pages of each engine.
     int pagesForThird = 0;
     for (const FakeSearchEngine::Query& query : f.engines.queries())
@@ -217,7 +209,7 @@ void TestRankingRun::secondRunOnTheSameDayOverwrites()
     Statement count(f.db.connection(), u"SELECT count(*) FROM t_order"_s);
     QVERIFY(count.step());
     QCOMPARE(count.int64(0), 1);
-    QCOMPARE(f.shownTexts(), (QStringList{Done, Done}));
+    QCOMPARE(MessageBox::shownTexts(), (QStringList{Done, Done}));
 }
 
 void TestRankingRun::closingIsRefusedUntilTheRunIsDone()
@@ -238,11 +230,11 @@ void TestRankingRun::closingIsRefusedUntilTheRunIsDone()
     dialog.close();
     dialog.reject();
     QVERIFY(dialog.isVisible());
-    QCOMPARE(f.shownTexts(), (QStringList{PleaseWait, PleaseWait, PleaseWait}));
+    QCOMPARE(MessageBox::shownTexts(), (QStringList{PleaseWait, PleaseWait, PleaseWait}));
     QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
 
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
-    QCOMPARE(f.shownTexts().last(), Done);
+    QCOMPARE(MessageBox::shownTexts().last(), Done);
     QCOMPARE(f.db.database().GetTodayGooglePosition(id), u"1"_s);
 }
 
@@ -258,7 +250,7 @@ void TestRankingRun::stalledEngineEndsByTimeOutAndIsReported()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
 
     QCOMPARE(f.run->RunDone(), 2);
-    QCOMPARE(f.shownTexts(),
+    QCOMPARE(MessageBox::shownTexts(),
              QStringList{Done + u"\n其中 1 项查询失败，未记录排名：\n百度：请求超时（300 毫秒内未完成）"_s});
     const QString details = MessageBox::shown().at(0).details;
     QVERIFY2(details.contains(u"百度"_s) && details.contains(u"鲜花"_s) && details.contains(u"第 1 页"_s),
@@ -277,7 +269,7 @@ void TestRankingRun::siteWithoutKeywordsRequestsNothing()
     dialog.show();
     QTRY_VERIFY(!dialog.isVisible());
     // Nothing was ranked, so nothing may claim it was: the message says how to get keywords.
-    QCOMPARE(f.shownTexts(), QStringList{NoKeywords});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{NoKeywords});
     QVERIFY(!dialog.pollTimer()->isActive());
     QVERIFY(f.engines.queries().isEmpty());
     QCOMPARE(f.run->RunTotal(), 0);

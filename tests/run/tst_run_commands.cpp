@@ -82,14 +82,6 @@ struct ProgramFixture
     }
 };
 
-QStringList shownTexts()
-{
-    QStringList texts;
-    for (const MessageBox::Shown& shown : MessageBox::shown())
-        texts.append(shown.text);
-    return texts;
-}
-
 // A result page whose links are these sites' pages at these positions, unrelated sites between.
 QStringList pageWith(const QList<std::pair<int, QString>>& placed)
 {
@@ -141,7 +133,7 @@ void TestRunCommands::allSitesRankEachSiteByItsOwnDomain()
 
     f.run(AllSites);
 
-    QCOMPARE(shownTexts(), QStringList{Done});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{Done});
     QCOMPARE(f.context->lastRun()->RunTotal(), 10);
     const qint64 aFlowers = f.db.keywordId(a, u"鲜花"_s);
     const qint64 bFlowers = f.db.keywordId(b, u"鲜花"_s);
@@ -185,7 +177,7 @@ void TestRunCommands::retryAsksOnlyWhatHasNoPositionToday()
 
     f.run(Retry);
     QCOMPARE(f.asked(), (QStringList{u"baidu 玫瑰"_s, u"baidu 百合"_s, u"google 百合"_s}));
-    QCOMPARE(shownTexts(), QStringList{Done});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{Done});
     QCOMPARE(f.google(flowers), u"3"_s);
     QCOMPARE(f.baidu(flowers), u"100+"_s);
     QCOMPARE(f.google(roses), u"5"_s);
@@ -196,7 +188,7 @@ void TestRunCommands::retryAsksOnlyWhatHasNoPositionToday()
     // The day is complete: another retry asks nothing.
     const qsizetype queries = f.engines.queries().size();
     f.run(Retry);
-    QCOMPARE(shownTexts().last(),
+    QCOMPARE(MessageBox::shownTexts().last(),
              u"本站今天的每个关键词在每个搜索引擎上都已记录了排名，没有需要重试的项目。"_s);
     QCOMPARE(f.engines.queries().size(), queries);
 
@@ -252,7 +244,7 @@ void TestRunCommands::nothingToRankSaysWhy()
     QVERIFY(f.start());
 
     f.run(command);
-    QCOMPARE(shownTexts(), QStringList{text});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{text});
     QCOMPARE(MessageBox::shown().at(0).title, u"温馨提示"_s);
     QVERIFY(!f.context->lastRun());
     QVERIFY(f.engines.queries().isEmpty());
@@ -280,7 +272,7 @@ void TestRunCommands::anotherRunKeepsTheCommandsWaiting()
         QVERIFY(other.tryLock());
         f.run(command);
         QCOMPARE(
-            shownTexts(),
+            MessageBox::shownTexts(),
             QStringList{
                 u"另一个排名统计（可能是定时运行的命令行统计）正在使用这个数据库，请等它结束后再试。"_s});
         QVERIFY(!f.context->lastRun());
@@ -289,7 +281,7 @@ void TestRunCommands::anotherRunKeepsTheCommandsWaiting()
 
     // Once it has ended, the command runs; the lock is let go afterwards.
     f.run(command);
-    QCOMPARE(shownTexts().last(), Done);
+    QCOMPARE(MessageBox::shownTexts().last(), Done);
     QCOMPARE(f.baidu(f.db.keywordId(site, u"鲜花"_s)), u"100+"_s);
     RunLock after(f.db.path());
     QVERIFY(after.tryLock());

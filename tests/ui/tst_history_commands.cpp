@@ -49,14 +49,6 @@ QStringList listTexts(const QListWidget& list)
     return texts;
 }
 
-QStringList shownTexts()
-{
-    QStringList texts;
-    for (const MessageBox::Shown& shown : MessageBox::shown())
-        texts.append(shown.text);
-    return texts;
-}
-
 } // namespace
 
 // "导出CSV" and "导入关键词" from the windows: the file dialogs and boxes answered through their
@@ -120,7 +112,8 @@ void HistoryCommandsTest::exportWritesTheCurrentSitesHistory()
     QCOMPARE(text, u"日期,关键词,搜索引擎,排名,网址,结果\r\n"
                    u"2026-12-07,\"鲜花,速递\",Google,3,https://flowers.cn/a,找到\r\n"
                    u"2026-12-07,\"鲜花,速递\",百度,,,被搜索引擎拦截\r\n"_s);
-    QCOMPARE(shownTexts(), QStringList{u"已导出 2 条排名记录到：\n"_s + QDir::toNativeSeparators(path)});
+    QCOMPARE(MessageBox::shownTexts(),
+             QStringList{u"已导出 2 条排名记录到：\n"_s + QDir::toNativeSeparators(path)});
 }
 
 void HistoryCommandsTest::exportCancelledKeepsTheFileItWouldReplace()
@@ -159,7 +152,7 @@ void HistoryCommandsTest::exportCancelledKeepsTheFileItWouldReplace()
 
     QVERIFY(cancelled);
     QCOMPARE(readFile(path), QByteArray("earlier export"));
-    QCOMPARE(shownTexts(), QStringList{u"导出已取消，没有写入文件。"_s});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{u"导出已取消，没有写入文件。"_s});
     // No temporary file is left beside it either.
     QCOMPARE(QDir(db.folder()).entryList({u"*.csv*"_s}, QDir::Files), QStringList{u"历史.csv"_s});
 }
@@ -191,7 +184,7 @@ void HistoryCommandsTest::exportNeedsACurrentSite()
     QWidget parent;
     HistoryExportCommand(&parent, db.database(), {}).run();
     QVERIFY(FileDialog::asked().isEmpty());
-    QCOMPARE(shownTexts(), QStringList{u"请先在“选择”菜单里选择一个当前网站。"_s});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{u"请先在“选择”菜单里选择一个当前网站。"_s});
 }
 
 void HistoryCommandsTest::importAddsTheFilesKeywords_data()
@@ -243,7 +236,7 @@ void HistoryCommandsTest::importAddsTheFilesKeywords()
     command.run();
 
     QCOMPARE(FileDialog::asked().constFirst().title, u"导入关键词"_s);
-    QCOMPARE(shownTexts(), QStringList{message});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{message});
     const QStringList all = QStringList{u"Rose"_s} + added;
     QCOMPARE(db.texts(u"SELECT \"key\" FROM t_key WHERE site_id = ? ORDER BY ID"_s, {site}), all);
     QCOMPARE(listTexts(*window.keywordList()), all);
@@ -312,7 +305,7 @@ void HistoryCommandsTest::cancelledImportDoesNothing()
     // Without a current site nobody is asked for a file.
     command.run();
     QVERIFY(FileDialog::asked().isEmpty());
-    QCOMPARE(shownTexts(), QStringList{u"请先在“选择”菜单里选择一个当前网站。"_s});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{u"请先在“选择”菜单里选择一个当前网站。"_s});
 
     MessageBox::reset();
     db.addSite(u"花店"_s, u"flowers.cn"_s, {}, true);
@@ -341,7 +334,7 @@ void HistoryCommandsTest::addSiteWindowImportsIntoItsList()
 
     // The list holds what the site will be saved with; nothing is stored yet.
     QCOMPARE(listTexts(*list), (QStringList{u"鲜花"_s, u"玫瑰"_s}));
-    QCOMPARE(shownTexts(), QStringList{u"已导入 1 个关键词，跳过 1 个（重复 1）。"_s});
+    QCOMPARE(MessageBox::shownTexts(), QStringList{u"已导入 1 个关键词，跳过 1 个（重复 1）。"_s});
     QCOMPARE(db.count(u"t_key"_s), 0);
 }
 
