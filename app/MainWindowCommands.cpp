@@ -59,57 +59,53 @@ MainWindowCommands::MainWindowCommands(AppContext& context, MainWindow& window)
 
 void MainWindowCommands::rankKeywords()
 {
+    if (currentSiteCanRank())
+        runInProgressWindow({RunPlan::currentSite(m_context.currentSite())});
+}
+
+void MainWindowCommands::rankAllSites()
+{
+    runPlanned(RunPlan::allSites(m_context.connection()), UserTexts::siteListUnreadable(),
+               UserTexts::noSiteHasKeywords());
+}
+
+void MainWindowCommands::retryFailed()
+{
+    if (!currentSiteCanRank())
+        return;
+    runPlanned(RunPlan::pendingOnly(m_context.connection(), {RunPlan::currentSite(m_context.currentSite())},
+                                    RunPlan::engineKeys(m_context.engines()), m_context.clock().today()),
+               UserTexts::historyUnreadable(), UserTexts::nothingToRetry());
+}
+
+bool MainWindowCommands::currentSiteCanRank()
+{
     // Without a current site there is nothing to rank; say what to do rather than claim that
     // today's figures are in.
     const CurrentSite& site = m_context.currentSite();
     if (site.siteId == 0) {
         Notices::inform(&m_window, UserTexts::chooseCurrentSiteFirst());
-        return;
+        return false;
     }
     if (site.keywords.isEmpty()) {
         Notices::inform(&m_window, UserTexts::siteHasNoKeywords());
-        return;
+        return false;
     }
-    runInProgressWindow({RunPlan::currentSite(site)});
+    return true;
 }
 
-void MainWindowCommands::rankAllSites()
+void MainWindowCommands::runPlanned(const RunPlan::Result& plan, const QString& unreadable,
+                                    const QString& nothing)
 {
-    const RunPlan::Result all = RunPlan::allSites(m_context.connection());
-    if (!all.ok()) {
-        Notices::readFailed(&m_window, UserTexts::siteListUnreadable(), all.error);
+    if (!plan.ok()) {
+        Notices::readFailed(&m_window, unreadable, plan.error);
         return;
     }
-    if (!RunPlan::hasKeywords(all.sites)) {
-        Notices::inform(&m_window, UserTexts::noSiteHasKeywords());
+    if (!RunPlan::hasKeywords(plan.sites)) {
+        Notices::inform(&m_window, nothing);
         return;
     }
-    runInProgressWindow(all.sites);
-}
-
-void MainWindowCommands::retryFailed()
-{
-    const CurrentSite& site = m_context.currentSite();
-    if (site.siteId == 0) {
-        Notices::inform(&m_window, UserTexts::chooseCurrentSiteFirst());
-        return;
-    }
-    if (site.keywords.isEmpty()) {
-        Notices::inform(&m_window, UserTexts::siteHasNoKeywords());
-        return;
-    }
-    const RunPlan::Result pending =
-        RunPlan::pendingOnly(m_context.connection(), {RunPlan::currentSite(site)},
-                             RunPlan::engineKeys(m_context.engines()), m_context.clock().today());
-    if (!pending.ok()) {
-        Notices::readFailed(&m_window, UserTexts::historyUnreadable(), pending.error);
-        return;
-    }
-    if (!RunPlan::hasKeywords(pending.sites)) {
-        Notices::inform(&m_window, UserTexts::nothingToRetry());
-        return;
-    }
-    runInProgressWindow(pending.sites);
+    runInProgressWindow(plan.sites);
 }
 
 void MainWindowCommands::runInProgressWindow(const QList<RunSite>& sites)

@@ -3,6 +3,7 @@
 #include "EngineChoiceBox.h"
 #include "KeywordCommands.h"
 #include "KeywordImportCommand.h"
+#include "RunPlan.h"
 
 #include <QList>
 
@@ -26,6 +27,11 @@ private:
     void rankAllSites();
     // "重试失败项": only the current site's tasks without a position today.
     void retryFailed();
+    // Whether the current site can be ranked; tells the user why not.
+    bool currentSiteCanRank();
+    // The planned sites in the progress window; tells the user instead when the plan could not
+    // be read (unreadable, with the database's words) or holds no keyword (nothing).
+    void runPlanned(const RunPlan::Result& plan, const QString& unreadable, const QString& nothing);
     // The progress window over these sites, unless another run holds the database.
     void runInProgressWindow(const QList<RunSite>& sites);
     void addSite();
