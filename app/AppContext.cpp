@@ -40,12 +40,7 @@ AppContext::~AppContext() = default;
 
 BrowserModule* AppContext::browserModule()
 {
-    const bool first = !m_browserLoader.isLoaded() && m_browserLoader.error().isEmpty();
-    BrowserModule* module = m_browserLoader.module();
-    // Said once, for whoever reads the program's log: the engine's pages then fail as "no browser".
-    if (!module && first)
-        qWarning("browser module not loaded: %s", qUtf8Printable(m_browserLoader.error()));
-    return module;
+    return m_browserLoader.module();
 }
 
 QString AppContext::databasePathIn(const QString& folder)

@@ -24,5 +24,9 @@ BrowserModule* BrowserModuleLoader::module()
         m_error = m_loader.errorString();
     else if (!m_module)
         m_error = m_loader.fileName() + u": not the browser module of this version"_s;
+    // For whoever reads the program's log: the browser-mode engines' pages then fail as
+    // "no browser engine".
+    if (!m_module)
+        qWarning("browser module not loaded: %s", qUtf8Printable(m_error));
     return m_module;
 }

@@ -18,9 +18,9 @@ public:
     // "keyrank-browser" in the given folder (the executable's, for the program).
     static QString pluginPathIn(const QString& folder);
 
-    // The module; null, with the reason in error(), when the plugin is missing or not ours.
+    // The module; null, with the reason in error() (and said once in the log), when the plugin
+    // is missing or not ours.
     BrowserModule* module();
-    bool isLoaded() const { return m_module != nullptr; }
     const QString& error() const { return m_error; }
 
 private:
