@@ -29,12 +29,6 @@ QString databaseUpgraded(const QString& backupPath)
     return UserTexts::databaseUpgraded(backupPath);
 }
 
-QString databaseMissing(const QString& path)
-{
-    // The window's words, and where the file was looked for.
-    return UserTexts::databaseMissing() + u"（"_s + path + u"）"_s;
-}
-
 QString anotherRun(const QString& holder)
 {
     const QString who = holder.isEmpty() ? QString() : u"（"_s + holder + u"）"_s;

@@ -11,7 +11,6 @@ struct TaskResult;
 namespace CommandLineTexts {
 
 // Could not start (exit status 2).
-QString databaseMissing(const QString& path);
 // Why the database could not be opened or brought up to date, with its path.
 QString databaseNotOpened(const AppContext::DatabaseOpening& opening, const QString& path);
 // A database the run could not save to: read-only, or made by a newer program.
